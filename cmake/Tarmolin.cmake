@@ -1,0 +1,70 @@
+# Helpers every directory uses, so that warnings and test registration are the same everywhere.
+
+set(TARMOLIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror)
+
+# tarmolin_library(NAME SOURCES... [DEPS targets...])
+# A static library whose include root is the repository root, so headers are included as
+# "platform/engine/GameObject.h", "server/store/Db.h" and so on.
+function(tarmolin_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TARMOLIN_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+  if(ARG_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_DEPS})
+  endif()
+endfunction()
+
+# tarmolin_test(NAME SOURCES... [DEPS targets...])
+# One GoogleTest executable; each test case becomes a CTest test, listed when ctest runs
+# (not at build time, which keeps sanitizer builds quick).
+function(tarmolin_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${TARMOLIN_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TARMOLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TARMOLIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       PROPERTIES TIMEOUT 300)
+endfunction()
+
+# tarmolin_bench(NAME SOURCES... [DEPS targets...])
+function(tarmolin_bench name)
+  if(NOT TARMOLIN_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${TARMOLIN_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+  set_property(GLOBAL APPEND PROPERTY TARMOLIN_BENCHES ${name})
+endfunction()
+
+# tarmolin_fuzzer(NAME SOURCES... [DEPS targets...]): a libFuzzer target, built only with clang.
+function(tarmolin_fuzzer name)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${TARMOLIN_WARNINGS} -fsanitize=fuzzer,address)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# Adds every directory below the current one that has a CMakeLists.txt of its own. Used by
+# tests/ and bench/, whose sub-folders mirror the source tree and never add each other.
+function(tarmolin_add_leaf_dirs)
+  file(GLOB_RECURSE lists RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(f IN LISTS lists)
+    get_filename_component(d ${f} DIRECTORY)
+    add_subdirectory(${d})
+  endforeach()
+endfunction()

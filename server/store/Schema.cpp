@@ -1,0 +1,138 @@
+// The server's schema, one numbered step per entry. Applied steps are never edited: a change
+// is a new step at the end.
+#include "server/store/Migrations.h"
+
+namespace server::store {
+namespace {
+
+constexpr std::string_view kAccounts = R"sql(
+CREATE TABLE players(
+    id TEXT PRIMARY KEY,
+    phone TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    full_name TEXT NOT NULL DEFAULT '',
+    nick_name TEXT UNIQUE COLLATE NOCASE,
+    image_id TEXT NOT NULL DEFAULT '',
+    sex TEXT NOT NULL DEFAULT '',
+    dob TEXT NOT NULL DEFAULT '',
+    email TEXT NOT NULL DEFAULT '',
+    referral TEXT NOT NULL DEFAULT '',
+    device_id TEXT NOT NULL DEFAULT '',
+    coins INTEGER NOT NULL DEFAULT 0 CHECK(typeof(coins) = 'integer' AND coins >= 0),
+    cash INTEGER NOT NULL DEFAULT 0 CHECK(typeof(cash) = 'integer' AND cash >= 0),
+    total_winning INTEGER NOT NULL DEFAULT 0 CHECK(total_winning >= 0),
+    first_deposit INTEGER NOT NULL DEFAULT 0,
+    first_login INTEGER NOT NULL DEFAULT 0,
+    status INTEGER NOT NULL DEFAULT 1,
+    last_game_name TEXT NOT NULL DEFAULT '',
+    last_scene_name TEXT NOT NULL DEFAULT '',
+    last_game_id TEXT NOT NULL DEFAULT '',
+    last_version TEXT NOT NULL DEFAULT '',
+    last_seen_ms INTEGER NOT NULL DEFAULT 0,
+    created_ms INTEGER NOT NULL
+);
+CREATE TABLE otps(
+    phone TEXT NOT NULL,
+    purpose TEXT NOT NULL CHECK(purpose IN ('register', 'reset')),
+    code_hash TEXT NOT NULL,
+    expires_ms INTEGER NOT NULL,
+    tries_left INTEGER NOT NULL,
+    PRIMARY KEY(phone, purpose)
+);
+CREATE TABLE otp_sends(phone TEXT NOT NULL, sent_ms INTEGER NOT NULL);
+CREATE INDEX otp_sends_phone ON otp_sends(phone, sent_ms);
+CREATE TABLE login_failures(phone TEXT NOT NULL, at_ms INTEGER NOT NULL);
+CREATE INDEX login_failures_phone ON login_failures(phone, at_ms);
+CREATE TABLE lockouts(phone TEXT PRIMARY KEY, until_ms INTEGER NOT NULL);
+)sql";
+
+// Balances move only through ledger rows: the trigger applies each row to its player, and the
+// players' CHECK constraints refuse any row that would make a balance negative, which aborts
+// the insert and with it the whole booking.
+constexpr std::string_view kLedger = R"sql(
+CREATE TABLE ledger(
+    id INTEGER PRIMARY KEY,
+    transaction_id TEXT NOT NULL,
+    player_id TEXT NOT NULL REFERENCES players(id),
+    currency TEXT NOT NULL CHECK(currency IN ('COIN', 'CASH')),
+    amount INTEGER NOT NULL CHECK(typeof(amount) = 'integer' AND amount <> 0),
+    reason TEXT NOT NULL,
+    created_ms INTEGER NOT NULL
+);
+CREATE INDEX ledger_player ON ledger(player_id);
+CREATE INDEX ledger_transaction ON ledger(transaction_id);
+CREATE TRIGGER ledger_apply AFTER INSERT ON ledger BEGIN
+    UPDATE players SET coins = coins + NEW.amount WHERE id = NEW.player_id AND NEW.currency = 'COIN';
+    UPDATE players SET cash = cash + NEW.amount WHERE id = NEW.player_id AND NEW.currency = 'CASH';
+END;
+CREATE TRIGGER ledger_no_update BEFORE UPDATE ON ledger BEGIN
+    SELECT RAISE(ABORT, 'ledger rows are never changed');
+END;
+CREATE TRIGGER ledger_no_delete BEFORE DELETE ON ledger BEGIN
+    SELECT RAISE(ABORT, 'ledger rows are never removed');
+END;
+)sql";
+
+constexpr std::string_view kMedia = R"sql(
+CREATE TABLE uploads(
+    id TEXT PRIMARY KEY,
+    owner_id TEXT NOT NULL REFERENCES players(id),
+    content_type TEXT NOT NULL CHECK(content_type IN ('image/png', 'image/jpeg')),
+    size_bytes INTEGER NOT NULL,
+    created_ms INTEGER NOT NULL
+);
+CREATE TABLE push_devices(
+    push_id TEXT PRIMARY KEY,
+    player_id TEXT NOT NULL REFERENCES players(id),
+    device_os TEXT NOT NULL,
+    device_id TEXT NOT NULL DEFAULT '',
+    updated_ms INTEGER NOT NULL
+);
+CREATE INDEX push_devices_player ON push_devices(player_id);
+CREATE TABLE friends(
+    player_id TEXT NOT NULL REFERENCES players(id),
+    friend_id TEXT NOT NULL REFERENCES players(id),
+    since_ms INTEGER NOT NULL,
+    PRIMARY KEY(player_id, friend_id),
+    CHECK(player_id <> friend_id)
+);
+)sql";
+
+constexpr std::string_view kProjectAndSeasons = R"sql(
+CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE seasons(
+    id TEXT PRIMARY KEY,
+    name TEXT NOT NULL,
+    start_ms INTEGER NOT NULL,
+    end_ms INTEGER NOT NULL,
+    max_daily INTEGER NOT NULL,
+    max_weekly INTEGER NOT NULL,
+    prizes_daily TEXT NOT NULL,
+    prizes_weekly TEXT NOT NULL,
+    points_won TEXT NOT NULL,
+    points_lost TEXT NOT NULL,
+    enable_normal INTEGER NOT NULL,
+    enable_final INTEGER NOT NULL,
+    is_current INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX seasons_one_current ON seasons(is_current) WHERE is_current = 1;
+CREATE TABLE season_players(
+    season_id TEXT NOT NULL REFERENCES seasons(id),
+    player_id TEXT NOT NULL REFERENCES players(id),
+    status INTEGER NOT NULL,
+    PRIMARY KEY(season_id, player_id)
+);
+)sql";
+
+constexpr Migration kMigrations[] = {
+    {1, "accounts", kAccounts},
+    {2, "ledger", kLedger},
+    {3, "media_push_friends", kMedia},
+    {4, "project_and_seasons", kProjectAndSeasons},
+};
+
+}  // namespace
+
+std::span<const Migration> ServerMigrations() { return kMigrations; }
+
+}  // namespace server::store

@@ -1,0 +1,126 @@
+#include "server/app/Admin.h"
+
+#include <iostream>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "server/auth/PasswordHasher.h"
+#include "server/common/Clock.h"
+#include "server/common/JsonRead.h"
+#include "server/events/Services.h"
+#include "server/store/Ledger.h"
+#include "server/store/Media.h"
+#include "server/store/Migrations.h"
+#include "server/store/PlayerJson.h"
+#include "server/store/Players.h"
+
+namespace server::app {
+namespace {
+
+int Fail(const std::string& text) {
+    std::cerr << "admin: " << text << "\n";
+    return 1;
+}
+
+int CreatePlayer(store::Db& db, const AdminOptions& o) {
+    if (!auth::MeetsPasswordRule(o.password)) return Fail("the password must be 6-12 characters with a letter and a digit");
+    if (!o.nickName.empty() && !events::IsValidNickName(o.nickName)) return Fail("invalid nickname");
+    store::NewPlayer p;
+    p.phone = o.phone;
+    p.passwordHash = auth::PasswordHasher({o.hashOps, o.hashMemKiB * 1024}).Hash(o.password);
+    p.fullName = o.fullName;
+    p.nickName = o.nickName;
+    auto id = store::Players(db).Create(p, SystemClock().NowMs());
+    if (!id) return Fail("the phone number or nickname is taken");
+    std::cout << *id << "\n";
+    return 0;
+}
+
+int Book(store::Db& db, const AdminOptions& o, int sign) {
+    if (o.coins < 0 || o.cash < 0 || (o.coins == 0 && o.cash == 0)) return Fail("give --coins and/or --cash as whole naira above 0");
+    std::vector<store::LedgerEntry> entries;
+    if (o.coins) entries.push_back({o.player, store::Currency::Coin, sign * o.coins});
+    if (o.cash) entries.push_back({o.player, store::Currency::Cash, sign * o.cash});
+    store::Ledger ledger(db);
+    try {
+        std::string id = ledger.Book(entries, o.reason, SystemClock().NowMs());
+        store::Balances b = ledger.BalancesOf(o.player);
+        std::cout << Json{{"ID", id}, {"COIN", b.coins}, {"CASH", b.cash}}.dump() << "\n";
+        return 0;
+    } catch (const store::BookingRefused& error) {
+        return Fail(std::string("refused: ") + error.what());
+    }
+}
+
+int Show(store::Db& db, const AdminOptions& o) {
+    store::Players players(db);
+    auto record = !o.player.empty() ? players.FindById(o.player) : players.FindByPhone(o.phone);
+    if (!record) return Fail("no such player");
+    std::cout << store::OwnRecord(*record).dump() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+CLI::App* AddAdminCommand(CLI::App& app, AdminOptions& o) {
+    CLI::App* admin = app.add_subcommand("admin", "operator commands on the database");
+    admin->add_option("--data-dir", o.dataDir, "the server's data folder")->required();
+    admin->add_option("--hash-ops", o.hashOps);
+    admin->add_option("--hash-mem-kib", o.hashMemKiB);
+    admin->require_subcommand(1);
+    auto command = [&](const char* name, const char* help) {
+        CLI::App* sub = admin->add_subcommand(name, help);
+        sub->callback([&o, name] { o.command = name; });
+        return sub;
+    };
+    CLI::App* create = command("create-player", "create an account; prints the player ID");
+    create->add_option("--phone", o.phone)->required();
+    create->add_option("--password", o.password)->required();
+    create->add_option("--nickname", o.nickName);
+    create->add_option("--name", o.fullName);
+    for (const char* name : {"block", "unblock"}) command(name, "block or unblock a player")->add_option("--player", o.player)->required();
+    CLI::App* status = command("set-status", "set a player's status number (0 is blocked)");
+    status->add_option("--player", o.player)->required();
+    status->add_option("--status", o.status)->required();
+    for (const char* name : {"credit", "debit"}) {
+        CLI::App* money = command(name, "book coins and/or cash through the ledger");
+        money->add_option("--player", o.player)->required();
+        money->add_option("--coins", o.coins);
+        money->add_option("--cash", o.cash);
+        money->add_option("--reason", o.reason);
+    }
+    CLI::App* show = command("show", "print a player's record as JSON");
+    show->add_option("--player", o.player);
+    show->add_option("--phone", o.phone);
+    CLI::App* friends = command("add-friends", "make two players friends");
+    friends->add_option("--player", o.player)->required();
+    friends->add_option("--friend", o.friendId)->required();
+    return admin;
+}
+
+int RunAdmin(const AdminOptions& o) {
+    try {
+        std::filesystem::create_directories(o.dataDir);
+        store::Db db(o.dataDir / "tarmolin.sqlite");
+        store::Migrate(db, store::ServerMigrations());
+        store::Players players(db);
+        if (o.command == "create-player") return CreatePlayer(db, o);
+        if (o.command == "credit") return Book(db, o, 1);
+        if (o.command == "debit") return Book(db, o, -1);
+        if (o.command == "show") return Show(db, o);
+        if (o.command == "add-friends") {
+            if (!players.FindById(o.player) || !players.FindById(o.friendId) || o.player == o.friendId)
+                return Fail("no such pair of players");
+            store::Media(db).AddFriends(o.player, o.friendId, SystemClock().NowMs());
+            return 0;
+        }
+        int status = o.command == "block" ? store::kStatusBlocked : o.command == "unblock" ? store::kStatusActive : o.status;
+        if (!players.SetStatus(o.player, status)) return Fail("no such player");
+        return 0;
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+}
+
+}  // namespace server::app

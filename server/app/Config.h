@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "server/auth/AuthService.h"
+#include "server/events/Services.h"
+
+namespace CLI {
+class App;
+}
+
+namespace server::app {
+
+// What a fresh server seeds its project data with (the database is the source afterwards).
+struct ProjectSeed {
+    std::vector<std::string> buyNumbers{"2348000000001"};
+    std::vector<std::string> profitNumbers{"2348000000002"};
+    std::vector<std::string> supportNumbers{"2348000000003"};
+    bool enableMtn = false;
+    bool enableReseller = false;
+    std::string facebookUrl = "https://example.com/facebook";
+    std::string instagramUrl = "https://example.com/instagram";
+    std::string twitterUrl = "https://example.com/twitter";
+    std::vector<std::string> chatTemplates{"#Mafo", "#NBG", "How Far", "Guy Play Fast", "Rematch", "Yes", "No"};
+};
+
+// The current season a fresh server starts with. Times in milliseconds since 1970; a start of 0
+// means "when the server first starts", and the end then follows after the given days.
+struct SeasonSeed {
+    std::string id = "SEASON-1";
+    std::string name = "Season 1";
+    std::int64_t startMs = 0;
+    std::int64_t lengthDays = 30;
+    std::int64_t maxDaily = 10;
+    std::int64_t maxWeekly = 50;
+    std::vector<std::int64_t> prizesDaily{5000, 3000, 1000};
+    std::vector<std::int64_t> prizesWeekly{50000, 30000, 10000};
+    // SNOOKER, DICE, WHOT, LUDO
+    std::vector<std::int64_t> pointsWon{10, 10, 10, 10};
+    std::vector<std::int64_t> pointsLost{5, 5, 5, 5};
+    bool enableNormal = true;
+    bool enableFinal = false;
+};
+
+struct Config {
+    std::filesystem::path dataDir = "data";
+    std::string host = "127.0.0.1";
+    unsigned short port = 7350;
+    unsigned short httpPort = 7351;
+    std::string publicHttpUrl;  // empty: http://<host>:<bound HTTP port>
+    std::string requiredVersion = "2.24.0";
+    unsigned long long hashOps = 2;
+    std::size_t hashMemKiB = 64 * 1024;
+    events::MessageLimits messages;
+    ProjectSeed project;
+    SeasonSeed season;
+
+    auth::AuthSettings AuthSettings() const;
+};
+
+// Adds every setting as a flag; CLI11's --config reads the same names from a TOML/INI file.
+void AddConfigOptions(CLI::App& app, Config& config);
+
+}  // namespace server::app

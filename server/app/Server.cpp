@@ -1,0 +1,155 @@
+#include "server/app/Server.h"
+
+#include "protocol/Messages.h"
+#include "server/common/JsonRead.h"
+#include "server/store/Media.h"
+#include "server/store/Migrations.h"
+#include "server/store/Players.h"
+#include "server/store/Project.h"
+
+namespace server::app {
+namespace {
+// Not in the shared protocol yet: asks for the download address of an upload by its ID.
+constexpr const char* kDownloadUrlRequest = "DownloadUrlRequest";
+
+boost::asio::ip::tcp::endpoint Endpoint(const std::string& host, unsigned short port) {
+    return {boost::asio::ip::make_address(host), port};
+}
+}  // namespace
+
+void SeedFreshDatabase(store::Db& db, const Config& c, std::int64_t nowMs) {
+    store::Project project(db);
+    if (!project.Setting("project")) {
+        const ProjectSeed& p = c.project;
+        Json data;
+        data["BuyNumbers"] = p.buyNumbers;
+        data["ProfitNumbers"] = p.profitNumbers;
+        data["SupportNumbers"] = p.supportNumbers;
+        data["EnableMTN"] = p.enableMtn;
+        data["EnableReseller"] = p.enableReseller;
+        data["SocialUrls"] = Json{{"Facebook", p.facebookUrl}, {"Instagram", p.instagramUrl}, {"Twitter", p.twitterUrl}};
+        data["ChatTemplete"] = p.chatTemplates;
+        project.PutSetting("project", data);
+    }
+    if (!project.CurrentSeason()) {
+        const SeasonSeed& s = c.season;
+        store::SeasonRecord season;
+        season.id = s.id;
+        season.name = s.name;
+        season.startMs = s.startMs != 0 ? s.startMs : nowMs;
+        season.endMs = season.startMs + s.lengthDays * 24 * 60 * 60 * 1000;
+        season.maxDaily = s.maxDaily;
+        season.maxWeekly = s.maxWeekly;
+        season.prizesDaily = s.prizesDaily;
+        season.prizesWeekly = s.prizesWeekly;
+        const char* games[] = {"SNOOKER", "DICE", "WHOT", "LUDO"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            season.pointsWon[games[i]] = i < s.pointsWon.size() ? s.pointsWon[i] : 0;
+            season.pointsLost[games[i]] = i < s.pointsLost.size() ? s.pointsLost[i] : 0;
+        }
+        season.enableNormal = s.enableNormal;
+        season.enableFinal = s.enableFinal;
+        project.PutCurrentSeason(season);
+    }
+}
+
+Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::unique_ptr<auth::SmsSender> sender)
+    : config(std::move(c)),
+      clock(clk),
+      db((std::filesystem::create_directories(config.dataDir),
+          std::make_unique<store::Db>(config.dataDir / "tarmolin.sqlite"))),
+      sms(sender ? std::move(sender) : std::make_unique<auth::OutboxSmsSender>(config.dataDir / "sms-outbox.txt")),
+      auth(std::make_unique<auth::AuthService>(*db, clock, *sms, sessions, config.AuthSettings())),
+      services{*db, clock, sessions, config.requiredVersion, config.messages} {
+    store::Migrate(*db, store::ServerMigrations());
+    SeedFreshDatabase(*db, config, clock.NowMs());
+    events::AddPlayerEvents(events, services);
+    events::AddProjectEvents(events, services);
+    events::AddMessageEvents(events, services);
+    events::AddBlockedGuard(events, services);
+    uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
+    AddRequests();
+    api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), router,
+                                             [this](const std::shared_ptr<net::Connection>& closed) { OnClosed(closed); });
+    http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), *uploads);
+    uploads->SetBaseUrl(!config.publicHttpUrl.empty() ? config.publicHttpUrl
+                                                      : "http://" + config.host + ":" + std::to_string(HttpPort()));
+}
+
+Server::~Server() = default;
+
+void Server::Stop() {
+    api->Stop();
+    http->Stop();
+}
+
+void Server::OnClosed(const std::shared_ptr<net::Connection>& connection) {
+    if (!connection->state.playerId.empty()) sessions.Unbind(connection);
+}
+
+void Server::Authenticated(const std::shared_ptr<net::Connection>& connection, net::Reply reply,
+                           const auth::AuthOutcome& outcome, bool newPlayer) {
+    if (outcome.Failed()) return reply.Fail(outcome.errors);
+    Json answer = protocol::MakeScriptDataReply(reply.Request(), outcome.scriptData);
+    if (!outcome.playerId.empty()) {
+        auto player = store::Players(*db).FindById(outcome.playerId);
+        std::string deviceId = player ? player->deviceId : "";
+        sessions.Bind(connection, outcome.playerId, deviceId);
+        answer["userId"] = outcome.playerId;
+        answer["displayName"] = player ? player->nickName : "";
+        answer["newPlayer"] = newPlayer;
+        answer["authToken"] = sessions.IssueToken(outcome.playerId, clock.NowMs());
+    }
+    reply.Send(std::move(answer));
+}
+
+void Server::AddRequests() {
+    using net::Connection;
+    using net::Reply;
+    router.Add(protocol::kAuthenticationRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
+        auto outcome = auth->Authenticate(r.Request());
+        Authenticated(c, std::move(r), outcome, false);
+    }, true);
+    router.Add(protocol::kRegistrationRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
+        auto outcome = auth->Register(r.Request());
+        Authenticated(c, std::move(r), outcome, true);
+    }, true);
+    router.Add(protocol::kSessionResumeRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
+        auto token = TextField(r.Request(), "authToken", 128);
+        if (!token) return r.Fail(protocol::MakeErrorRecord(protocol::kErrorMalformed));
+        auto playerId = sessions.PlayerOfToken(*token, clock.NowMs());
+        auto player = playerId ? store::Players(*db).FindById(*playerId) : std::nullopt;
+        if (!player || player->status == store::kStatusBlocked)
+            return r.Fail(protocol::MakeErrorRecord(protocol::kErrorSessionInvalid));
+        sessions.Bind(c, player->id, player->deviceId);
+        Json answer = protocol::MakeScriptDataReply(r.Request(), Json::object());
+        answer["userId"] = player->id;
+        answer["displayName"] = player->nickName;
+        r.Send(std::move(answer));
+    }, true);
+    router.Add(protocol::kLogEventRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
+        events.Dispatch(c, std::move(r));
+    });
+    router.Add(protocol::kUploadUrlRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
+        Json answer = protocol::MakeScriptDataReply(r.Request(), Json::object());
+        answer["url"] = uploads->NewUploadUrl(c->state.playerId);
+        r.Send(std::move(answer));
+    });
+    router.Add(kDownloadUrlRequest, [this](const std::shared_ptr<Connection>&, Reply r) {
+        auto id = TextField(r.Request(), "uploadId", 64);
+        if (!id) return r.Fail(protocol::MakeErrorRecord(protocol::kErrorMalformed));
+        if (!store::Media(*db).FindUpload(*id)) return r.Fail(protocol::MakeErrorRecord("unknownUpload"));
+        Json answer = protocol::MakeScriptDataReply(r.Request(), Json::object());
+        answer["url"] = uploads->DownloadUrl(*id);
+        r.Send(std::move(answer));
+    });
+    router.Add(protocol::kPushRegistrationRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
+        auto os = TextField(r.Request(), "deviceOS", 16);
+        auto pushId = TextField(r.Request(), "pushId", 4096);
+        if (!os || !pushId || pushId->empty()) return r.Fail(protocol::MakeErrorRecord(protocol::kErrorMalformed));
+        store::Media(*db).RegisterPush(c->state.playerId, *os, *pushId, c->state.deviceId, clock.NowMs());
+        r.Ok();
+    });
+}
+
+}  // namespace server::app

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "server/common/Clock.h"
+#include "server/net/Sessions.h"
+#include "server/store/Db.h"
+
+namespace server::events {
+
+struct MessageLimits {
+    std::size_t maxContentChars = 500;
+    std::size_t maxReceivers = 50;
+    int maxPerWindow = 10;
+    std::int64_t windowMs = 60 * 1000;
+};
+
+// What the event handlers work with. One instance, owned by the server, on its one thread.
+struct Services {
+    store::Db& db;
+    const Clock& clock;
+    net::Sessions& sessions;
+    std::string requiredVersion;
+    MessageLimits messageLimits;
+};
+
+class EventTable;
+
+void AddPlayerEvents(EventTable& table, Services& services);
+void AddProjectEvents(EventTable& table, Services& services);
+void AddMessageEvents(EventTable& table, Services& services);
+// Refuses every event but the record load and the status report for a blocked account.
+void AddBlockedGuard(EventTable& table, Services& services);
+
+// Nicknames: 1 to 10 characters, no blanks or control characters.
+bool IsValidNickName(std::string_view nick);
+
+}  // namespace server::events

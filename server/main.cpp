@@ -1,0 +1,58 @@
+// tarmolin-server: the backend, or with `admin` an operator command on its database.
+#include <csignal>
+#include <fstream>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+#include <boost/asio.hpp>
+
+#include "server/app/Admin.h"
+#include "server/app/Config.h"
+#include "server/app/Server.h"
+
+namespace {
+
+// Tests and scripts find ephemeral ports here; written whole, then renamed into place.
+void WritePorts(const std::filesystem::path& dataDir, unsigned short api, unsigned short http) {
+    std::filesystem::path partial = dataDir / "ports.json.part";
+    {
+        std::ofstream out(partial);
+        out << "{\"api\":" << api << ",\"http\":" << http << "}\n";
+    }
+    std::filesystem::rename(partial, dataDir / "ports.json");
+}
+
+int RunServer(const server::app::Config& config) {
+    boost::asio::io_context io;
+    server::SystemClock clock;
+    server::app::Server server(io, config, clock);
+    WritePorts(config.dataDir, server.ApiPort(), server.HttpPort());
+    std::cout << "tarmolin-server listening on " << config.host << " api-port " << server.ApiPort() << " http-port "
+              << server.HttpPort() << std::endl;
+    boost::asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const boost::system::error_code&, int) {
+        server.Stop();
+        io.stop();
+    });
+    io.run();
+    std::cout << "tarmolin-server stopped" << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"tarmolin-server: the game hub's backend"};
+    server::app::Config config;
+    server::app::AddConfigOptions(app, config);
+    server::app::AdminOptions admin;
+    CLI::App* adminCommand = server::app::AddAdminCommand(app, admin);
+    CLI11_PARSE(app, argc, argv);
+    if (adminCommand->parsed()) return server::app::RunAdmin(admin);
+    try {
+        return RunServer(config);
+    } catch (const std::exception& error) {
+        std::cerr << "tarmolin-server: " << error.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,63 @@
+#include "server/net/Router.h"
+
+#include <exception>
+#include <iostream>
+
+#include "protocol/Messages.h"
+
+namespace server::net {
+
+void Router::Add(const std::string& requestClass, Handler handler, bool open) {
+    entries[requestClass] = Entry{std::move(handler), open};
+}
+
+void Router::Dispatch(const std::shared_ptr<Connection>& connection, Json message) const {
+    auto requestClass = protocol::ClassOf(message);
+    Reply reply(connection, message);
+    if (!requestClass || !protocol::RequestIdOf(message)) {
+        reply.Fail(protocol::MakeErrorRecord(protocol::kErrorMalformed));
+        return;
+    }
+    auto it = entries.find(*requestClass);
+    if (it == entries.end()) {
+        reply.Fail(protocol::MakeErrorRecord(protocol::kErrorUnknownRequest));
+        return;
+    }
+    if (!it->second.open && connection->state.playerId.empty()) {
+        reply.Fail(protocol::MakeErrorRecord(protocol::kErrorNotAuthenticated));
+        return;
+    }
+    try {
+        it->second.handler(connection, std::move(reply));
+    } catch (const std::exception& error) {
+        // The reply answered "internal" when it was destroyed during unwinding.
+        std::cerr << "api: " << *requestClass << " failed: " << error.what() << "\n";
+    }
+}
+
+ApiListener::ApiListener(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
+                         const Router& r, Connection::CloseHandler close)
+    : acceptor(io, endpoint), router(r), onClose(std::move(close)) {
+    Accept();
+}
+
+void ApiListener::Accept() {
+    acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
+        if (error == boost::asio::error::operation_aborted) return;
+        if (!error) {
+            auto connection = std::make_shared<Connection>(
+                std::move(socket),
+                [this](const std::shared_ptr<Connection>& c, Json message) { router.Dispatch(c, std::move(message)); },
+                onClose);
+            connection->Start();
+        }
+        Accept();
+    });
+}
+
+void ApiListener::Stop() {
+    boost::system::error_code ignored;
+    acceptor.close(ignored);
+}
+
+}  // namespace server::net

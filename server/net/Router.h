@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/net/Connection.h"
+#include "server/net/Reply.h"
+
+namespace server::net {
+
+// The table from request class ("@class") to its handler. Requests of classes marked open are
+// served before authentication (login, registration, session resume); every other class needs
+// an authenticated connection.
+class Router {
+public:
+    using Handler = std::function<void(const std::shared_ptr<Connection>&, Reply)>;
+
+    void Add(const std::string& requestClass, Handler handler, bool open = false);
+    void Dispatch(const std::shared_ptr<Connection>& connection, Json message) const;
+
+private:
+    struct Entry {
+        Handler handler;
+        bool open;
+    };
+    std::map<std::string, Entry, std::less<>> entries;
+};
+
+// Accepts API-channel connections and hands their messages to the router.
+class ApiListener {
+public:
+    ApiListener(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, const Router& router,
+                Connection::CloseHandler onClose);
+    unsigned short Port() const { return acceptor.local_endpoint().port(); }
+    void Stop();
+
+private:
+    void Accept();
+
+    boost::asio::ip::tcp::acceptor acceptor;
+    const Router& router;
+    Connection::CloseHandler onClose;
+};
+
+}  // namespace server::net

@@ -1,0 +1,68 @@
+#include "server/net/Sessions.h"
+
+#include "protocol/Messages.h"
+#include "server/common/Random.h"
+
+namespace server::net {
+
+bool PlayerPush::PushScriptMessage(std::string_view playerId, protocol::Json data) {
+    return PushToPlayer(playerId, protocol::MakeScriptMessage("", std::move(data)));
+}
+
+void Sessions::Bind(const std::shared_ptr<Connection>& connection, const std::string& playerId,
+                    const std::string& deviceId) {
+    if (!connection->state.playerId.empty() && connection->state.playerId != playerId) Unbind(connection);
+    auto previous = Find(playerId);
+    if (previous && previous != connection) {
+        // The other device keeps its connection but loses the session.
+        previous->Send(protocol::MakeSessionTerminatedMessage());
+        previous->state = {};
+    }
+    connection->state.playerId = playerId;
+    connection->state.deviceId = deviceId;
+    byPlayer[playerId] = connection;
+}
+
+void Sessions::Unbind(const std::shared_ptr<Connection>& connection) {
+    auto it = byPlayer.find(connection->state.playerId);
+    if (it != byPlayer.end() && it->second.lock() == connection) byPlayer.erase(it);
+    connection->state = {};
+}
+
+std::shared_ptr<Connection> Sessions::Find(std::string_view playerId) const {
+    auto it = byPlayer.find(playerId);
+    if (it == byPlayer.end()) return nullptr;
+    auto connection = it->second.lock();
+    return connection && connection->IsOpen() ? connection : nullptr;
+}
+
+bool Sessions::PushToPlayer(std::string_view playerId, const protocol::Json& message) {
+    auto connection = Find(playerId);
+    if (!connection) return false;
+    connection->Send(message);
+    return true;
+}
+
+bool Sessions::InGameElsewhere(std::string_view playerId, std::string_view deviceId) const {
+    auto connection = Find(playerId);
+    return connection && connection->state.deviceId != deviceId && connection->state.sceneName == "GAME";
+}
+
+std::string Sessions::IssueToken(const std::string& playerId, std::int64_t nowMs) {
+    auto old = tokenOfPlayer.find(playerId);
+    if (old != tokenOfPlayer.end()) tokens.erase(old->second);
+    // Expired tokens of players who never came back go too, so the map stays small.
+    std::erase_if(tokens, [&](const auto& entry) { return entry.second.expiresMs <= nowMs; });
+    std::string token = RandomHex(24);
+    tokens[token] = Token{playerId, nowMs + kTokenLifetimeMs};
+    tokenOfPlayer[playerId] = token;
+    return token;
+}
+
+std::optional<std::string> Sessions::PlayerOfToken(std::string_view token, std::int64_t nowMs) const {
+    auto it = tokens.find(token);
+    if (it == tokens.end() || it->second.expiresMs <= nowMs) return std::nullopt;
+    return it->second.playerId;
+}
+
+}  // namespace server::net

@@ -1,0 +1,87 @@
+#include "server/web/HttpServer.h"
+
+#include <chrono>
+#include <memory>
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+namespace server::web {
+namespace beast = boost::beast;
+namespace http = beast::http;
+
+namespace {
+// The form's own fields and boundaries around a 2 MiB image.
+constexpr std::size_t kMaxBodyBytes = Uploads::kMaxImageBytes + 64 * 1024;
+constexpr auto kDeadline = std::chrono::seconds(30);
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(boost::asio::ip::tcp::socket socket, Uploads& uploads) : stream(std::move(socket)), uploads(uploads) {
+        parser.body_limit(kMaxBodyBytes);
+    }
+
+    void Start() {
+        stream.expires_after(kDeadline);
+        http::async_read(stream, buffer, parser,
+                         [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
+    }
+
+private:
+    void OnRead(beast::error_code error) {
+        if (error == http::error::body_limit) return Respond({413, "text/plain", "the upload is too large"}, 11);
+        if (error) return;  // broken or abandoned request: just drop the connection
+        const auto& request = parser.get();
+        std::string_view target(request.target().data(), request.target().size());
+        target = target.substr(0, target.find('?'));
+        HttpResult result{404, "text/plain", "not found"};
+        if (request.method() == http::verb::post && target.starts_with("/upload/")) {
+            auto contentType = request[http::field::content_type];
+            result = uploads.Receive(target.substr(8), std::string_view(contentType.data(), contentType.size()),
+                                     request.body());
+        } else if (request.method() == http::verb::get && target.starts_with("/download/")) {
+            result = uploads.Send(target.substr(10));
+        }
+        Respond(std::move(result), request.version());
+    }
+
+    void Respond(HttpResult result, unsigned version) {
+        auto response = std::make_shared<http::response<http::string_body>>(
+            static_cast<http::status>(result.status), version);
+        response->set(http::field::content_type, result.contentType);
+        response->keep_alive(false);
+        response->body() = std::move(result.body);
+        response->prepare_payload();
+        http::async_write(stream, *response,
+                          [self = shared_from_this(), response](beast::error_code, std::size_t) {
+                              beast::error_code ignored;
+                              self->stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+                          });
+    }
+
+    beast::tcp_stream stream;
+    beast::flat_buffer buffer;
+    http::request_parser<http::string_body> parser;
+    Uploads& uploads;
+};
+}  // namespace
+
+HttpServer::HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, Uploads& u)
+    : acceptor(io, endpoint), uploads(u) {
+    Accept();
+}
+
+void HttpServer::Accept() {
+    acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
+        if (error == boost::asio::error::operation_aborted) return;
+        if (!error) std::make_shared<HttpSession>(std::move(socket), uploads)->Start();
+        Accept();
+    });
+}
+
+void HttpServer::Stop() {
+    boost::system::error_code ignored;
+    acceptor.close(ignored);
+}
+
+}  // namespace server::web

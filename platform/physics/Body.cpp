@@ -89,6 +89,27 @@ void Body::ApplyWorldGravity() {
     }
 }
 
+BodyDesc Body::Describe() const {
+    BodyDesc d;
+    d.name = name_;
+    d.tag = tag_;
+    d.type = type_;
+    d.shape = shape_;
+    d.margin = shapeHolder_->shape->getMargin();
+    d.pose = GetPose();
+    d.mass = mass_;
+    d.drag = drag_;
+    d.angularDrag = angularDrag_;
+    d.useGravity = useGravity_;
+    d.isTrigger = isTrigger_;
+    d.layer = layer_;
+    d.material = material_;
+    d.maxAngularVelocity = maxAngularVelocity_;
+    d.constraints = constraints_;
+    d.surface = surface_;
+    return d;
+}
+
 Pose Body::GetPose() const { return FromBt(rigid_->getCenterOfMassTransform()); }
 
 void Body::Teleport(const Pose& pose) {

@@ -89,6 +89,9 @@ public:
     bool IsTrigger() const { return isTrigger_; }
     const Shape& GetShape() const { return shape_; }
 
+    // The description that would make this body again as it is now (pose included).
+    BodyDesc Describe() const;
+
     Pose GetPose() const;
     Vec3 Position() const { return GetPose().position; }
     Quat Rotation() const { return GetPose().rotation; }

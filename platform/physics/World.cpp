@@ -188,13 +188,21 @@ void World::AddToNative(Body& body) {
 
 void World::RemoveFromNative(Body& body) { core_->world.removeRigidBody(body.rigid_.get()); }
 
-int World::AddStepHook(std::function<void()> hook) {
-    hooks_.emplace_back(nextHookId_, std::move(hook));
+int World::AddStepHook(std::function<void()> hook, StepPhase phase) {
+    hooks_.push_back({nextHookId_, phase, std::move(hook)});
     return nextHookId_++;
 }
 
 void World::RemoveStepHook(int id) {
-    std::erase_if(hooks_, [id](const auto& entry) { return entry.first == id; });
+    std::erase_if(hooks_, [id](const Hook& hook) { return hook.id == id; });
+}
+
+void World::RunHooks(StepPhase phase) {
+    // Hooks may add or remove hooks; a step runs the ones present when it started.
+    const auto hooks = hooks_;
+    for (const Hook& hook : hooks) {
+        if (hook.phase == phase) hook.fn();
+    }
 }
 
 int World::Advance(double gameSeconds) {
@@ -214,16 +222,16 @@ int World::Advance(double gameSeconds) {
 }
 
 void World::Step() {
-    // Hooks may add or remove hooks; the step runs the ones present when it started.
-    const auto hooks = hooks_;
-    for (const auto& entry : hooks) entry.second();
+    RunHooks(StepPhase::BeforeSimulation);
     RunSubSteps(stepping_.fixedStep);
     ++stepCount_;
+    RunHooks(StepPhase::AfterSimulation);
     DispatchEvents();
 }
 
 void World::Simulate(double dt) {
     RunSubSteps(dt);
+    RunHooks(StepPhase::AfterSimulation);
     DispatchEvents();
 }
 

@@ -68,8 +68,11 @@ public:
     void Simulate(double dt);
     std::uint64_t StepCount() const { return stepCount_; }
 
-    // Called at the start of every physics step, in the order they were added.
-    int AddStepHook(std::function<void()> hook);
+    // Before-simulation hooks run at the start of every physics step (not in Simulate); after-
+    // simulation hooks run after the sub-steps of every step and of every Simulate, before the
+    // contact events. Each kind runs in the order the hooks were added.
+    enum class StepPhase : std::uint8_t { BeforeSimulation, AfterSimulation };
+    int AddStepHook(std::function<void()> hook, StepPhase phase = StepPhase::BeforeSimulation);
     void RemoveStepHook(int id);
     void SetEventHandler(std::function<void(const ContactEvent&)> handler) {
         eventHandler_ = std::move(handler);
@@ -119,7 +122,13 @@ private:
     std::uint32_t nextId_ = 1;
     double accumulator_ = 0;
     std::uint64_t stepCount_ = 0;
-    std::vector<std::pair<int, std::function<void()>>> hooks_;
+    struct Hook {
+        int id;
+        StepPhase phase;
+        std::function<void()> fn;
+    };
+    void RunHooks(StepPhase phase);
+    std::vector<Hook> hooks_;
     int nextHookId_ = 1;
     std::function<void(const ContactEvent&)> eventHandler_;
     // Pairs (smaller id << 32 | larger id) touching after the last sub-step, sorted.

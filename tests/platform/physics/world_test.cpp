@@ -57,6 +57,8 @@ TEST(PhysicsWorld, AutomaticStepsFollowScaledFrameTime) {
     std::vector<std::string> calls;
     const int first = world.AddStepHook([&] { calls.push_back("guard"); });
     world.AddStepHook([&] { calls.push_back("strike"); });
+    int after = 0;
+    world.AddStepHook([&] { ++after; }, World::StepPhase::AfterSimulation);
     int steps = 0;
     for (int frame = 0; frame < 60; ++frame) steps += world.AdvanceRealTime(1.0 / 60);
     // 60 frames of 1/60 s at time scale 2 are 2 game seconds: 100 steps of 0.02.
@@ -72,6 +74,9 @@ TEST(PhysicsWorld, AutomaticStepsFollowScaledFrameTime) {
     EXPECT_EQ(world.Advance(0.019), 0);
     EXPECT_EQ(world.Advance(0.001), 1);
     EXPECT_EQ(calls.size(), 201u);
+    world.Simulate(0.05);
+    EXPECT_EQ(calls.size(), 201u) << "a manual step runs no step hooks";
+    EXPECT_EQ(after, 102);
 }
 
 TEST(PhysicsWorld, ForceActsOverOneWholeStepAndIsThenCleared) {

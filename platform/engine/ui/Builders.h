@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
+
+// Shorthands for scene builders and tests: each makes a named object with the components a
+// widget of that kind carries, so builders read as a list of widgets.
+namespace engine::ui {
+
+// Where a widget sits in its parent.
+struct Box {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 position{};
+    Vec2 size{100, 100};
+};
+
+// A fixed size around a point offset from the parent's centre.
+inline Box Centre(float width, float height, float x = 0, float y = 0) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {width, height}}; }
+// Stretched over the parent, inset on every side.
+inline Box Fill(float inset = 0) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * inset, -2 * inset}}; }
+
+RectTransform& Place(GameObject& object, const Box& box);
+
+// A root canvas of the active scene with its scaler's reference resolution.
+GameObject& CreateCanvas(const std::string& name, Vec2 referenceResolution = kLandscape, int sortingOrder = 0);
+// A plain rect (no graphic): the pointer passes through it.
+GameObject& CreatePanel(GameObject& parent, const std::string& name, const Box& box = Fill());
+GameObject& CreateImage(GameObject& parent, const std::string& name, const Box& box, Color color = Color::White());
+GameObject& CreateText(GameObject& parent, const std::string& name, const Box& box, std::string text = {},
+                       float fontSize = 24);
+// An image with a button and a child label "Text".
+GameObject& CreateButton(GameObject& parent, const std::string& name, const Box& box, std::string label = {});
+// An image with a toggle and a check mark child "Checkmark".
+GameObject& CreateToggle(GameObject& parent, const std::string& name, const Box& box, bool isOn = false);
+// An image with an input field, a label "Text" and a placeholder "Placeholder".
+GameObject& CreateInputField(GameObject& parent, const std::string& name, const Box& box,
+                             ContentType type = ContentType::Standard, std::string placeholder = {});
+
+}  // namespace engine::ui

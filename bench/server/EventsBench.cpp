@@ -1,0 +1,145 @@
+// Cloud-code events answered per second by one server on loopback, with 100 clients each
+// keeping one "LOAD_DATA_PLAYER" request in flight, and the p50/p99 time from send to reply.
+// The server runs on a thread of its own (its own io_context: all server state stays on it);
+// the clients share the benchmark thread.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <thread>
+
+#include <boost/asio.hpp>
+
+#include "protocol/Frame.h"
+#include "protocol/Messages.h"
+#include "server/app/Server.h"
+#include "server/auth/PasswordHasher.h"
+#include "server/common/Random.h"
+#include "server/store/Migrations.h"
+#include "server/store/Players.h"
+
+namespace {
+using boost::asio::ip::tcp;
+using Steady = std::chrono::steady_clock;
+
+constexpr int kClients = 100;
+
+class BenchClient {
+public:
+    BenchClient(boost::asio::io_context& io, unsigned short port, std::vector<double>& latencies, int& remaining)
+        : socket(io), latencies(latencies), remaining(remaining) {
+        socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+        socket.set_option(tcp::no_delay(true));
+    }
+
+    void Login(const std::string& phone) {
+        Write(protocol::MakeAuthenticationRequest(
+            "login", phone, "abc123",
+            {{"action", "authenticationRequest"}, {"device_id", phone}, {"version", "2.24.0"}, {"push_token", ""}}));
+        ReadReply([](const protocol::Json&) {});
+    }
+
+    void Run() {
+        if (remaining <= 0) return;
+        --remaining;
+        sentAt = Steady::now();
+        Write(protocol::MakeLogEventRequest(std::to_string(++sequence), "LOAD_DATA_PLAYER", protocol::Json::object()));
+        ReadReply([this](const protocol::Json&) {
+            latencies.push_back(std::chrono::duration<double, std::micro>(Steady::now() - sentAt).count());
+            Run();
+        });
+    }
+
+private:
+    void Write(const protocol::Json& message) {
+        auto frame = std::make_shared<std::string>(protocol::EncodeJsonFrame(message));
+        boost::asio::async_write(socket, boost::asio::buffer(*frame), [frame](boost::system::error_code, std::size_t) {});
+    }
+
+    void ReadReply(std::function<void(const protocol::Json&)> done) {
+        if (auto message = decoder.Next()) return done(*message);
+        socket.async_read_some(boost::asio::buffer(buffer), [this, done](boost::system::error_code error, std::size_t n) {
+            if (error) return;
+            decoder.Feed(std::string_view(buffer.data(), n));
+            ReadReply(done);
+        });
+    }
+
+    tcp::socket socket;
+    protocol::JsonFrameDecoder decoder;
+    std::array<char, 16384> buffer{};
+    std::vector<double>& latencies;
+    int& remaining;
+    int sequence = 0;
+    Steady::time_point sentAt;
+};
+
+void BM_CloudCodeEvents(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / ("tarmolin-bench-" + server::RandomHex(6));
+    server::app::Config config;
+    config.dataDir = dir;
+    config.port = 0;
+    config.httpPort = 0;
+    config.hashOps = 1;
+    config.hashMemKiB = 8;
+    {
+        std::filesystem::create_directories(dir);
+        server::store::Db db(dir / "tarmolin.sqlite");
+        server::store::Migrate(db, server::store::ServerMigrations());
+        server::auth::PasswordHasher hasher({1, 8192});
+        server::store::Players players(db);
+        for (int i = 0; i < kClients; ++i) {
+            server::store::NewPlayer p;
+            p.phone = "0803" + std::to_string(1000000 + i);
+            p.passwordHash = hasher.Hash("abc123");
+            players.Create(p, 0);
+        }
+    }
+    boost::asio::io_context serverIo;
+    server::SystemClock clock;
+    server::app::Server server(serverIo, config, clock);
+    auto work = boost::asio::make_work_guard(serverIo);
+    std::thread serverThread([&] { serverIo.run(); });
+
+    boost::asio::io_context io;
+    std::vector<double> latencies;
+    int remaining = 0;
+    std::vector<std::unique_ptr<BenchClient>> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.push_back(std::make_unique<BenchClient>(io, server.ApiPort(), latencies, remaining));
+        clients.back()->Login("0803" + std::to_string(1000000 + i));
+    }
+    io.run();
+    io.restart();
+
+    const int perIteration = static_cast<int>(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        remaining = perIteration;
+        auto start = Steady::now();
+        for (auto& client : clients) client->Run();
+        io.run();
+        io.restart();
+        seconds += std::chrono::duration<double>(Steady::now() - start).count();
+    }
+    std::sort(latencies.begin(), latencies.end());
+    auto percentile = [&](double p) { return latencies[static_cast<std::size_t>(p * (latencies.size() - 1))]; };
+    state.counters["events_per_s"] = static_cast<double>(latencies.size()) / seconds;
+    state.counters["p50_us"] = percentile(0.50);
+    state.counters["p99_us"] = percentile(0.99);
+    state.SetItemsProcessed(static_cast<std::int64_t>(latencies.size()));
+
+    clients.clear();
+    work.reset();
+    boost::asio::post(serverIo, [&] {
+        server.Stop();
+        serverIo.stop();
+    });
+    serverThread.join();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CloudCodeEvents)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -21,6 +21,7 @@ std::string& DataPath() {
 void Application::SetDataPath(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
+    PlayerPrefs::Save();  // changes made so far belong to the old folder
     DataPath() = dir;
     Log::ReopenFile();
     PlayerPrefs::Reload();

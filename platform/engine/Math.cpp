@@ -58,8 +58,11 @@ Quaternion Quaternion::Normalized() const {
 }
 
 float Angle(Quaternion a, Quaternion b) {
-    float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRad2Deg;
+    // atan2 of the relative rotation stays exact for small angles, where acos of a dot
+    // product close to 1 loses most of its digits.
+    Quaternion r = a.Normalized().Inverse() * b.Normalized();
+    float v = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(v, std::abs(r.w)) * kRad2Deg;
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 # Helpers every directory uses, so that warnings and test registration are the same everywhere.
 
-set(TARMOLIN_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror)
+set(TARMOLIN_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TARMOLIN_WARNINGS -Wshadow=local)
+endif()
 
 # tarmolin_library(NAME SOURCES... [DEPS targets...])
 # A static library whose include root is the repository root, so headers are included as

@@ -28,7 +28,9 @@ Store& S() {
 
 std::optional<Value> ParseEntry(const nlohmann::json& entry) {
     if (!entry.is_object() || entry.size() != 1) return std::nullopt;
-    const auto& [type, v] = *entry.items().begin();
+    auto it = entry.begin();
+    const std::string& type = it.key();
+    const nlohmann::json& v = it.value();
     if (type == "int" && v.is_number_integer()) {
         auto n = v.get<long long>();
         if (n >= INT32_MIN && n <= INT32_MAX) return Value{static_cast<int>(n)};

@@ -66,4 +66,50 @@ TEST_F(Lifecycle, ChildOfInactiveParentGetsNothing) {
     EXPECT_EQ(engine::GameObject::Find("P/C"), &child);
 }
 
+TEST_F(Lifecycle, DisabledComponentAwakesButWaitsForEnable) {
+    auto& obj = engine::GameObject::Create("A");
+    auto& rec = obj.AddComponent<Recorder>(log, "a");
+    rec.SetEnabled(false);
+    h.StepFrames(1);
+    EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable", "a.OnDisable"));
+    log.clear();
+    rec.SetEnabled(true);
+    h.StepFrames(1);
+    EXPECT_THAT(log, ElementsAre("a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
+    auto& obj = engine::GameObject::Create("A");
+    auto& rec = obj.AddComponent<Recorder>(log, "a");
+    engine::Ref<Recorder> ref = rec;
+    engine::Destroy(rec);
+    h.StepFrames(1);  // no Start or Update once destroy was asked for
+    EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(obj.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(engine::GameObject::Find("A"), &obj);
+}
+
+// A component that fights its own deactivation from OnDisable.
+class Stubborn : public engine::Component {
+public:
+    explicit Stubborn(int& count) : enables(count) {}
+    int& enables;  // outlives the component
+    void OnEnable() override { enables++; }
+    void OnDisable() override { gameObject().SetActive(true); }
+};
+
+TEST_F(Lifecycle, ReentrantActivationFromCallbacks) {
+    auto& obj = engine::GameObject::Create("A");
+    int enables = 0;
+    auto& s = obj.AddComponent<Stubborn>(enables);
+    obj.SetActive(false);
+    EXPECT_TRUE(obj.activeSelf());
+    EXPECT_TRUE(s.isActiveAndEnabled());
+    EXPECT_EQ(enables, 2);
+    engine::Destroy(obj);  // a doomed object is not brought back
+    h.StepFrames(1);
+    EXPECT_EQ(enables, 2);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
+#include "server/store/AuthTables.h"
 #include "server/store/Media.h"
 #include "server/store/Migrations.h"
 #include "server/store/Players.h"
@@ -60,7 +61,8 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
           std::make_unique<store::Db>(config.dataDir / "tarmolin.sqlite"))),
       sms(sender ? std::move(sender) : std::make_unique<auth::OutboxSmsSender>(config.dataDir / "sms-outbox.txt")),
       auth(std::make_unique<auth::AuthService>(*db, clock, *sms, sessions, config.AuthSettings())),
-      services{*db, clock, sessions, config.requiredVersion, config.messages} {
+      services{*db, clock, sessions, config.requiredVersion, config.messages},
+      pruneTimer(io) {
     store::Migrate(*db, store::ServerMigrations());
     SeedFreshDatabase(*db, config, clock.NowMs());
     events::AddPlayerEvents(events, services);
@@ -74,11 +76,24 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), *uploads);
     uploads->SetBaseUrl(!config.publicHttpUrl.empty() ? config.publicHttpUrl
                                                       : "http://" + config.host + ":" + std::to_string(HttpPort()));
+    SchedulePrune();
+}
+
+void Server::SchedulePrune() {
+    // Send logs and failed logins only matter within their windows (minutes); two hours keeps
+    // every rule's view intact while the tables stay small.
+    constexpr std::int64_t kKeepMs = 2 * 60 * 60 * 1000;
+    store::AuthTables(*db).Prune(clock.NowMs() - kKeepMs);
+    pruneTimer.expires_after(std::chrono::minutes(10));
+    pruneTimer.async_wait([this](const boost::system::error_code& error) {
+        if (!error) SchedulePrune();
+    });
 }
 
 Server::~Server() = default;
 
 void Server::Stop() {
+    pruneTimer.cancel();
     api->Stop();
     http->Stop();
 }

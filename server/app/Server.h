@@ -44,6 +44,7 @@ private:
     void Authenticated(const std::shared_ptr<net::Connection>& connection, net::Reply reply,
                        const auth::AuthOutcome& outcome, bool newPlayer);
     void OnClosed(const std::shared_ptr<net::Connection>& connection);
+    void SchedulePrune();
 
     Config config;
     const Clock& clock;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<web::Uploads> uploads;
     std::unique_ptr<net::ApiListener> api;
     std::unique_ptr<web::HttpServer> http;
+    boost::asio::steady_timer pruneTimer;
 };
 
 // Seeds the project data and the current season on a fresh database; leaves existing ones.

@@ -124,11 +124,56 @@ CREATE TABLE season_players(
 );
 )sql";
 
+// A match's money: one row per formed match whose state says how far its money went. The
+// primary keys of stakes, refunds and payouts are the idempotency keys (match and player), so a
+// repeated start, cancel or end can never book twice.
+constexpr std::string_view kMatches = R"sql(
+CREATE TABLE matches(
+    id TEXT PRIMARY KEY,
+    short_code TEXT NOT NULL,
+    match_group TEXT NOT NULL DEFAULT '',
+    stake INTEGER NOT NULL CHECK(stake >= 0),
+    state TEXT NOT NULL CHECK(state IN ('FORMED', 'STARTED', 'SETTLED', 'CANCELLED')),
+    created_ms INTEGER NOT NULL,
+    updated_ms INTEGER NOT NULL
+);
+CREATE INDEX matches_state ON matches(state);
+CREATE TABLE match_players(
+    match_id TEXT NOT NULL REFERENCES matches(id),
+    player_id TEXT NOT NULL REFERENCES players(id),
+    peer_id INTEGER NOT NULL,
+    PRIMARY KEY(match_id, player_id)
+);
+CREATE TABLE match_stakes(
+    match_id TEXT NOT NULL REFERENCES matches(id),
+    player_id TEXT NOT NULL REFERENCES players(id),
+    coins INTEGER NOT NULL CHECK(coins >= 0),
+    cash INTEGER NOT NULL CHECK(cash >= 0),
+    transaction_id TEXT NOT NULL,
+    PRIMARY KEY(match_id, player_id)
+);
+CREATE TABLE match_refunds(
+    match_id TEXT NOT NULL REFERENCES matches(id),
+    player_id TEXT NOT NULL REFERENCES players(id),
+    transaction_id TEXT NOT NULL,
+    PRIMARY KEY(match_id, player_id)
+);
+CREATE TABLE match_payouts(
+    match_id TEXT NOT NULL REFERENCES matches(id),
+    player_id TEXT NOT NULL REFERENCES players(id),
+    place INTEGER NOT NULL,
+    amount INTEGER NOT NULL CHECK(amount > 0),
+    transaction_id TEXT NOT NULL,
+    PRIMARY KEY(match_id, player_id)
+);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, "accounts", kAccounts},
     {2, "ledger", kLedger},
     {3, "media_push_friends", kMedia},
     {4, "project_and_seasons", kProjectAndSeasons},
+    {5, "matches", kMatches},
 };
 
 }  // namespace

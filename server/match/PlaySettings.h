@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace server::match {
+
+// Settings of matchmaking, the relay and the real-time sessions.
+struct PlaySettings {
+    std::int64_t searchTimeoutMs = 60 * 1000;
+    unsigned short relayPort = 7352;
+    std::string relayPublicHost;  // host given in match-found messages; empty: the listen host
+    std::int64_t readyTimeoutMs = 20 * 1000;
+    std::int64_t reconnectWindowMs = 30 * 1000;
+    std::int64_t sessionLingerMs = 30 * 1000;  // a finished session's tokens stay known this long
+    // Test-only: the process kills itself inside the n-th settlement transaction (0: never).
+    int testKillInSettlement = 0;
+    // Test-only: games whose sessions run the test pot script.
+    std::vector<std::string> testScriptGames;
+};
+
+void AddPlayOptions(CLI::App& app, PlaySettings& settings);
+
+}  // namespace server::match

@@ -11,7 +11,8 @@ Runtime& Runtime::Get() {
     return runtime;
 }
 
-Runtime::Runtime() : activeScene_(std::make_unique<Scene>(nextSceneHandle_++, "")) {}
+// In the body, not the initialiser list: activeScene_ is declared before the handle counter.
+Runtime::Runtime() { activeScene_ = std::make_unique<Scene>(nextSceneHandle_++, ""); }
 
 Runtime::~Runtime() {
     // Process exit: release frames and objects without calling into app code, whose own

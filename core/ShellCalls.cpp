@@ -1,0 +1,37 @@
+#include "core/ShellCalls.h"
+
+#include "core/CommonCanvasManager.h"
+#include "core/Global.h"
+#include "core/LoadSceneManager.h"
+#include "platform/engine/Log.h"
+
+namespace shell {
+
+void ShowNotification(const std::string& message, float seconds) {
+    if (CommonCanvasManager::Instance) CommonCanvasManager::Instance->Show_Notification(message, seconds);
+}
+
+void ShowLoading(const std::string& message) {
+    if (CommonCanvasManager::Instance) CommonCanvasManager::Instance->Show_Loading(message);
+}
+
+void HideLoading() {
+    if (CommonCanvasManager::Instance) CommonCanvasManager::Instance->Hide_Loading();
+}
+
+void GoToLogin() {
+    if (LoadSceneManager::Instance) LoadSceneManager::Instance->GoToLogin();
+}
+
+void LoadScene(const std::string& sceneName) {
+    if (LoadSceneManager::Instance) LoadSceneManager::Instance->LoadScene(sceneName);
+}
+
+void LogErrors(const backend::Data& errors) { engine::Log::Info(errors.ToJson()); }
+
+std::string UpdateNotice(const std::string& requiredVersion, const std::string& updatePageUrl) {
+    return "Your Version is " + Global::VERSION + "\nPlease Update Version To " + requiredVersion +
+           "\n<color=blue>Download update From " + updatePageUrl + "</color>";
+}
+
+}  // namespace shell

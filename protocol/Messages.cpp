@@ -55,6 +55,12 @@ Json MakeUploadUrlRequest(std::string_view requestId) {
     return MakeRequest(kUploadUrlRequest, requestId);
 }
 
+Json MakeDownloadUrlRequest(std::string_view requestId, std::string_view uploadId) {
+    Json request = MakeRequest(kDownloadUrlRequest, requestId);
+    request["uploadId"] = uploadId;
+    return request;
+}
+
 Json MakePushRegistrationRequest(std::string_view requestId, std::string_view deviceOS,
                                  std::string_view pushId) {
     Json request = MakeRequest(kPushRegistrationRequest, requestId);

@@ -23,6 +23,7 @@ inline constexpr const char* kAuthenticationRequest = "AuthenticationRequest";
 inline constexpr const char* kRegistrationRequest = "RegistrationRequest";
 inline constexpr const char* kLogEventRequest = "LogEventRequest";
 inline constexpr const char* kUploadUrlRequest = "UploadUrlRequest";
+inline constexpr const char* kDownloadUrlRequest = "DownloadUrlRequest";
 inline constexpr const char* kPushRegistrationRequest = "PushRegistrationRequest";
 inline constexpr const char* kSessionResumeRequest = "SessionResumeRequest";
 // Reserved for matchmaking and challenges; their fields are specified with them.
@@ -66,6 +67,7 @@ Json MakeRegistrationRequest(std::string_view requestId, std::string_view userNa
 // attributes: a JSON object whose keys are in the order the sender lists them.
 Json MakeLogEventRequest(std::string_view requestId, std::string_view eventKey, Json attributes);
 Json MakeUploadUrlRequest(std::string_view requestId);
+Json MakeDownloadUrlRequest(std::string_view requestId, std::string_view uploadId);
 Json MakePushRegistrationRequest(std::string_view requestId, std::string_view deviceOS,
                                  std::string_view pushId);
 Json MakeSessionResumeRequest(std::string_view requestId, std::string_view authToken);

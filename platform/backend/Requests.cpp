@@ -67,6 +67,14 @@ void UploadUrlRequest::Send(ReplyCallback callback) {
     client_.Send(protocol::MakeUploadUrlRequest(""), std::move(callback));
 }
 
+DownloadUrlRequest& DownloadUrlRequest::SetUploadId(std::string uploadId) {
+    uploadId_ = std::move(uploadId);
+    return *this;
+}
+void DownloadUrlRequest::Send(ReplyCallback callback) {
+    client_.Send(protocol::MakeDownloadUrlRequest("", uploadId_), std::move(callback));
+}
+
 PushRegistrationRequest& PushRegistrationRequest::SetDeviceOS(std::string deviceOS) {
     deviceOS_ = std::move(deviceOS);
     return *this;

@@ -70,6 +70,18 @@ private:
     Client& client_;
 };
 
+// The reply's "url" field is the address to download the upload from.
+class DownloadUrlRequest {
+public:
+    explicit DownloadUrlRequest(Client& client) : client_(client) {}
+    DownloadUrlRequest& SetUploadId(std::string uploadId);
+    void Send(ReplyCallback callback);
+
+private:
+    Client& client_;
+    std::string uploadId_;
+};
+
 class PushRegistrationRequest {
 public:
     explicit PushRegistrationRequest(Client& client) : client_(client) {}

@@ -10,9 +10,6 @@
 
 namespace server::app {
 namespace {
-// Not in the shared protocol yet: asks for the download address of an upload by its ID.
-constexpr const char* kDownloadUrlRequest = "DownloadUrlRequest";
-
 boost::asio::ip::tcp::endpoint Endpoint(const std::string& host, unsigned short port) {
     return {boost::asio::ip::make_address(host), port};
 }
@@ -150,7 +147,7 @@ void Server::AddRequests() {
         answer["url"] = uploads->NewUploadUrl(c->state.playerId);
         r.Send(std::move(answer));
     });
-    router.Add(kDownloadUrlRequest, [this](const std::shared_ptr<Connection>&, Reply r) {
+    router.Add(protocol::kDownloadUrlRequest, [this](const std::shared_ptr<Connection>&, Reply r) {
         auto id = TextField(r.Request(), "uploadId", 64);
         if (!id) return r.Fail(protocol::MakeErrorRecord(protocol::kErrorMalformed));
         if (!store::Media(*db).FindUpload(*id)) return r.Fail(protocol::MakeErrorRecord("unknownUpload"));

@@ -74,16 +74,7 @@ TEST_F(MessagingTest, UploadRoundTrip) {
 
     EXPECT_FALSE(Event(client, "REGISTER_PLAYER_IMG_ID", {{"ImageID", id}}).HasErrors());
     EXPECT_EQ(Event(client, "LOAD_DATA_PLAYER").GetScriptData().GetData("PlayerData")->GetString("ImageID"), id);
-    auto download = Call(client, [&] {
-        struct Download {
-            backend::Client& c;
-            std::string id;
-            void Send(backend::ReplyCallback cb) {
-                c.Send(Json{{"@class", "DownloadUrlRequest"}, {"requestId", ""}, {"uploadId", id}}, std::move(cb));
-            }
-        };
-        return Download{client, id};
-    }());
+    auto download = Call(client, backend::DownloadUrlRequest(client).SetUploadId(id));
     auto downloadUrl = download.GetFields().GetString("url");
     ASSERT_TRUE(downloadUrl);
     HttpAnswer file = Http(client, http::verb::get, Target(*downloadUrl));

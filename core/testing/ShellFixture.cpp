@@ -53,7 +53,7 @@ std::vector<std::string>& ShellFixture::RtMessages() {
 }
 
 ShellFixture::ShellFixture(std::map<std::string, std::function<void()>> extraScenes)
-    : pollServer_(engine::FramePhase::EarlyUpdate, [this] { io_.poll(); }) {
+    : pollServer_(engine::FramePhase::EarlyUpdate, [this] { PollServer(); }) {
     ResetGlobals();
     RtMessages().clear();
     StartServer();
@@ -84,6 +84,12 @@ void ShellFixture::StartServer() {
 
 void ShellFixture::StopServer() {
     server_->Stop();
+    PollServer();
+}
+
+void ShellFixture::PollServer() {
+    // An io_context that ran out of work stays stopped until restarted.
+    if (io_.stopped()) io_.restart();
     io_.poll();
 }
 
@@ -114,6 +120,10 @@ bool ShellFixture::StepUntil(const std::function<bool()>& done, long long maxFra
 
 bool ShellFixture::WaitOnline() {
     return StepUntil([] { return Global::IsOnline && Backend_Manager::Instance->Client().IsAvailable(); });
+}
+
+bool ShellFixture::WaitAvailable() {
+    return StepUntil([] { return Backend_Manager::Instance->Client().IsAvailable(); });
 }
 
 std::string ShellFixture::ActiveScene() const { return engine::SceneManager::ActiveSceneName(); }

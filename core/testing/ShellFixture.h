@@ -44,6 +44,7 @@ public:
     // Steps frames (briefly yielding to the network) until done() holds; false after maxFrames.
     bool StepUntil(const std::function<bool()>& done, long long maxFrames = 600);
     bool WaitOnline();
+    bool WaitAvailable();
     // Stops the fake backend (the client loses it) and starts a new one on the same port.
     void StopServer();
     void StartServer();
@@ -62,6 +63,7 @@ public:
     static Json Record(int status = 1);
 
 private:
+    void PollServer();
     void Handle(backend::testing::FakeServer& server, std::size_t connection, const Json& request);
 
     engine::testing::Harness harness_;

@@ -1,27 +1,20 @@
 #include "app/Scenes.h"
 
-#include "platform/engine/GameObject.h"
-#include "platform/engine/Log.h"
+#include "app/scenes/SceneBuilders.h"
 #include "platform/engine/Scene.h"
 
 namespace app {
 
-namespace {
-
-constexpr const char* kBootScene = "0_Boot";
-
-// Stands in for the first real scene until the app's scenes are built.
-class BootBanner : public engine::Component {
-public:
-    void Start() override { engine::Log::Info("tarmolin: scene " + engine::SceneManager::ActiveSceneName() + " started"); }
-};
-
-void BuildBootScene(engine::Scene& scene) { scene.CreateGameObject("Boot").AddComponent<BootBanner>(); }
-
-}  // namespace
-
-void RegisterScenes() { engine::SceneManager::Register(kBootScene, BuildBootScene); }
-
-std::string FirstScene() { return kBootScene; }
+void RegisterScenes(const AppConfig& config) {
+    auto add = [&config](const char* name, void (*build)(const AppConfig&)) {
+        engine::SceneManager::Register(name, [config, build](engine::Scene&) { build(config); });
+    };
+    add("1_Splash_Logo", scenes::BuildSplashLogo);
+    add("2_Splash_Start", scenes::BuildSplashStart);
+    add("3_Login&Register", scenes::BuildIntro);
+    add("4_Login", scenes::BuildLogin);
+    add("5_Register", scenes::BuildRegister);
+    add("6_Home", scenes::BuildHome);
+}
 
 }  // namespace app

@@ -23,7 +23,23 @@ struct Options {
     long long frames = 0;
     std::string dataDir = "tarmolin-data";
     std::string deviceId;
+    std::string server = "127.0.0.1:7350";
 };
+
+// "HOST:PORT"; false when the port is missing or not a port number.
+bool ParseServer(const std::string& text, ShellSettings& shell) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    try {
+        int port = std::stoi(text.substr(colon + 1));
+        if (port <= 0 || port > 65535) return false;
+        shell.serverHost = text.substr(0, colon);
+        shell.serverPort = static_cast<std::uint16_t>(port);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -34,7 +50,21 @@ int main(int argc, char** argv) {
     cli.add_option("--frames", opt.frames, "frames to run, 0 = until stopped")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", opt.dataDir, "folder of this client's saved settings, device ID and log");
     cli.add_option("--device-id", opt.deviceId, "use this device ID instead of the stored one");
+    app::AppConfig config;
+    cli.add_option("--server", opt.server, "the backend's address, HOST:PORT")->capture_default_str();
+    cli.add_option("--update-url", config.shell.updatePageUrl, "the update page's address")->capture_default_str();
+    cli.add_option("--recovery-password", config.recoveryPassword, "the placeholder password of recovery requests")
+        ->capture_default_str();
+    cli.add_option("--first-scene", config.firstScene, "the scene the client opens with")->capture_default_str();
+    cli.add_option("--splash-logo-next", config.splashLogoNext, "the scene after the first splash")->capture_default_str();
+    cli.add_option("--splash-start-next", config.splashStartNext, "the scene after the second splash")
+        ->capture_default_str();
+    cli.set_config("--config", "", "read these settings from a TOML/INI file");
     CLI11_PARSE(cli, argc, argv);
+    if (!ParseServer(opt.server, config.shell)) {
+        std::cerr << "tarmolin: --server must be HOST:PORT\n";
+        return 2;
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -43,8 +73,8 @@ int main(int argc, char** argv) {
     if (!opt.deviceId.empty()) engine::Device::SetUniqueIdentifierOverride(opt.deviceId);
     if (!opt.headless) engine::Log::Info("tarmolin: no window layer yet, running headless");
 
-    app::RegisterScenes();
-    const std::string first = app::FirstScene();
+    app::RegisterScenes(config);
+    const std::string first = config.firstScene;
     if (!engine::SceneManager::LoadScene(first)) return 1;
     std::cout << "tarmolin: scene " << first << " loaded (data in " << opt.dataDir << ")" << std::endl;
 

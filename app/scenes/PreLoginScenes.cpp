@@ -1,0 +1,70 @@
+// The splash scenes, the intro, and the stand-ins for the registration and home scenes.
+#include "app/scenes/SceneBuilders.h"
+#include "core/Backend_Manager.h"
+#include "core/Global.h"
+#include "core/ShellCalls.h"
+#include "core/Splash.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
+
+namespace ui = engine::ui;
+using engine::audio::AudioClips;
+
+namespace app::scenes {
+namespace {
+
+void BuildSplash(const AppConfig& config, const std::string& next, const char* clip, float clipSeconds,
+                 const char* caption) {
+    AddShellObjects(config.shell);
+    auto& canvas = ScreenCanvas("Canvas_Splash");
+    Title(canvas, "TARMOLIN", 60, 120);
+    Label(canvas, "TXT_Caption", caption, ui::Centre(1200, 60, 0, -80), 36);
+    auto& splash = engine::GameObject::Create("Splash");
+    splash.AddComponent<engine::audio::AudioSource>();
+    splash.AddComponent<Splash>(next).clipList = {AudioClips::Get(clip, clipSeconds)};
+}
+
+// Until the home scene is built it only arrives: it marks its kind, reports where the player
+// is and takes the loading panel away.
+class HomeArrival : public engine::Component {
+public:
+    void Start() override {
+        Global::SceneMode = SCENE_MODE::HOME;
+        if (Backend_Manager::Instance) Backend_Manager::Instance->UpdatePlayerStatus("HOME", "");
+        shell::HideLoading();
+    }
+};
+
+}  // namespace
+
+void BuildSplashLogo(const AppConfig& config) {
+    BuildSplash(config, config.splashLogoNext, "splash_logo", 1.0f, "Games for everyone");
+}
+
+void BuildSplashStart(const AppConfig& config) {
+    BuildSplash(config, config.splashStartNext, "splash_start", 1.5f, "Play Whot, Ludo, Dice, 8-ball and Soccer");
+}
+
+void BuildIntro(const AppConfig&) {
+    auto& canvas = ScreenCanvas("Canvas_Intro");
+    auto& intro = canvas.AddComponent<PrepareToStart>();
+    intro.effectClipList = {AudioClips::Get("intro_connecting", 0.5f)};
+    Title(canvas, "TARMOLIN", 260, 110);
+    Label(canvas, "TXT_Welcome", "Welcome! Log in or create an account to play.", ui::Centre(1200, 60, 0, 120), 36);
+    Button(canvas, "BTN_Login", "LOGIN", ui::Centre(520, 110, 0, -40), [&intro] { intro.Click_Login(); }, intro);
+    Button(canvas, "BTN_Register", "REGISTER", ui::Centre(520, 110, 0, -190), [&intro] { intro.Click_Register(); },
+           intro);
+}
+
+void BuildRegister(const AppConfig&) {
+    auto& canvas = ScreenCanvas("Canvas_Register");
+    Title(canvas, "Register", 0);
+}
+
+void BuildHome(const AppConfig&) {
+    auto& canvas = ScreenCanvas("Canvas_Home");
+    canvas.AddComponent<HomeArrival>();
+    Title(canvas, "Home", 0);
+}
+
+}  // namespace app::scenes

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "core/CommonSoundManager.h"
+#include "core/Global.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "core/LoadSceneManager.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "tests/app/AppFixture.h"
+
+namespace {
+
+TEST(SplashTest, EachSplashWaitsFourSecondsPlusItsClipsThenLoadsItsNextScene) {
+    AppFixture f;
+    f.Enter("1_Splash_Logo");
+    const double logo = 4 + engine::audio::AudioClips::Get("splash_logo")->length();
+    const double start = 4 + engine::audio::AudioClips::Get("splash_start")->length();
+    f.harness().StepSeconds(logo - 0.05);
+    EXPECT_EQ(f.ActiveScene(), "1_Splash_Logo");
+    f.harness().StepSeconds(0.1);
+    EXPECT_EQ(f.ActiveScene(), "2_Splash_Start");
+    EXPECT_FALSE(f.LoadingText() == "Loading");  // loaded directly, not behind the loader
+    f.harness().StepSeconds(start - 0.15);
+    EXPECT_EQ(f.ActiveScene(), "2_Splash_Start");
+    f.harness().StepSeconds(0.1);
+    EXPECT_EQ(f.ActiveScene(), "3_Login&Register");
+}
+
+TEST(IntroTest, ASavedPhoneNumberGoesStraightToLoginUnlessThePlayerCameBack) {
+    struct Case {
+        const char* saved;
+        bool movedBack;
+        const char* landsIn;
+    };
+    const Case cases[] = {{"08031234567", false, "4_Login"}, {"0", false, "3_Login&Register"},
+                          {"08031234567", true, "3_Login&Register"}, {"", false, "3_Login&Register"}};
+    for (const Case& c : cases) {
+        AppFixture f;
+        ASSERT_TRUE(f.WaitOnline());
+        engine::PlayerPrefs::SetString("USER_PHONENUMBER", c.saved);
+        LoadSceneManager::IsMoveIntro = c.movedBack;
+        f.Enter("3_Login&Register");
+        f.Step(30);
+        EXPECT_EQ(f.ActiveScene(), c.landsIn) << c.saved << " " << c.movedBack;
+    }
+}
+
+TEST(IntroTest, StartingOfflineShowsConnectingAndStillGoesOnToLogin) {
+    AppFixture f;
+    f.StopServer();
+    engine::PlayerPrefs::SetString("USER_PHONENUMBER", "08031234567");
+    f.Enter("3_Login&Register");
+    f.Step();
+    EXPECT_EQ(f.LoadingText(), "Connecting");
+    EXPECT_TRUE(CommonSoundManager::Instance->IsEffectRunning());
+    f.Step(30);
+    EXPECT_EQ(f.ActiveScene(), "4_Login");
+    EXPECT_EQ(f.LoadingText(), "Connecting");
+}
+
+TEST(IntroTest, ButtonsClearTheBackFlagAndOpenTheirScenes) {
+    AppFixture f;
+    ASSERT_TRUE(f.WaitOnline());
+    LoadSceneManager::IsMoveIntro = true;
+    f.Enter("3_Login&Register");
+    f.Step(2);
+    ASSERT_TRUE(engine::ui::harness::Click("Canvas_Intro/BTN_Register"));
+    EXPECT_FALSE(LoadSceneManager::IsMoveIntro);
+    f.Step(12);
+    EXPECT_EQ(f.ActiveScene(), "5_Register");
+}
+
+}  // namespace

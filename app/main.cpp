@@ -11,6 +11,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runner.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/render/AppRunner.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
 
 struct Options {
-    bool headless = false;
-    long long frames = 0;
+    engine::render::AppOptions window;
     std::string dataDir = "tarmolin-data";
     std::string deviceId;
     std::string server = "127.0.0.1:7350";
@@ -46,8 +46,11 @@ bool ParseServer(const std::string& text, ShellSettings& shell) {
 int main(int argc, char** argv) {
     Options opt;
     CLI::App cli{"tarmolin: the game hub client"};
-    cli.add_flag("--headless", opt.headless, "run without a window");
-    cli.add_option("--frames", opt.frames, "frames to run, 0 = until stopped")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--headless", opt.window.headless, "run without a window");
+    cli.add_option("--frames", opt.window.frames, "frames to run, 0 = until stopped")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", opt.window.screenshot, "draw off-screen and write the last frame to this PNG file");
+    cli.add_option("--width", opt.window.width, "window or screenshot width in pixels")->check(CLI::Range(16, 8192));
+    cli.add_option("--height", opt.window.height, "window or screenshot height in pixels")->check(CLI::Range(16, 8192));
     cli.add_option("--data-dir", opt.dataDir, "folder of this client's saved settings, device ID and log");
     cli.add_option("--device-id", opt.deviceId, "use this device ID instead of the stored one");
     app::AppConfig config;
@@ -71,15 +74,17 @@ int main(int argc, char** argv) {
 
     engine::Application::SetDataPath(opt.dataDir);
     if (!opt.deviceId.empty()) engine::Device::SetUniqueIdentifierOverride(opt.deviceId);
-    if (!opt.headless) engine::Log::Info("tarmolin: no window layer yet, running headless");
 
     app::RegisterScenes(config);
     const std::string first = config.firstScene;
-    if (!engine::SceneManager::LoadScene(first)) return 1;
-    std::cout << "tarmolin: scene " << first << " loaded (data in " << opt.dataDir << ")" << std::endl;
-
-    engine::Runner runner;
-    long long run = runner.RunRealtime(opt.frames, &stopRequested);
+    auto start = [&] {
+        if (!engine::SceneManager::LoadScene(first)) return false;
+        std::cout << "tarmolin: scene " << first << " loaded (data in " << opt.dataDir << ")" << std::endl;
+        return true;
+    };
+    const engine::render::AppResult result = engine::render::RunApp(opt.window, start, &stopRequested);
+    if (!result.ok) return 1;
+    const long long run = result.frames;
     engine::PlayerPrefs::Save();
     std::cout << "tarmolin: " << run << " frames run, active scene " << engine::SceneManager::ActiveSceneName()
               << std::endl;

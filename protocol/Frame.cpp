@@ -1,6 +1,8 @@
 #include "protocol/Frame.h"
 
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "protocol/Utf8.h"
 
@@ -13,10 +15,13 @@ std::uint32_t ReadBigEndian32(const char* bytes) {
     return value;
 }
 
-// Walks the text once, outside strings, to bound the nesting before the parser sees it: the
-// parser itself would accept any depth, and printing or copying a very deep value recurses.
-bool NestingWithin(std::string_view text, int maxDepth) {
-    int depth = 0;
+// Walks the text once, outside strings, to bound what the parser would build. The nesting: the
+// parser itself would accept any depth, and printing or copying a very deep value recurses. The
+// members of each object: an insertion-ordered object finds every new key by a linear search,
+// so one frame holding an object of a hundred thousand keys would stall the loop for seconds.
+// Returns why the text is refused, or none.
+std::optional<std::string> ShapeProblem(std::string_view text) {
+    std::vector<std::pair<bool, std::size_t>> open;  // per level: an object?, its commas so far
     bool inString = false;
     bool escaped = false;
     for (char c : text) {
@@ -26,12 +31,22 @@ bool NestingWithin(std::string_view text, int maxDepth) {
             else if (c == '"') inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') --depth;
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (open.size() >= static_cast<std::size_t>(kMaxJsonDepth)) {
+                return "JSON nested deeper than " + std::to_string(kMaxJsonDepth);
+            }
+            open.emplace_back(c == '{', 0);
+        } else if (c == ']' || c == '}') {
+            if (!open.empty()) open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().first) {
+            if (++open.back().second >= kMaxJsonObjectMembers) {
+                return "JSON object with more than " + std::to_string(kMaxJsonObjectMembers) + " members";
+            }
+        }
     }
-    return true;
+    return std::nullopt;
 }
 
 void SetError(std::string* error, std::string text) {
@@ -92,8 +107,8 @@ std::optional<Json> ParseJsonPayload(std::string_view payload, std::string* erro
         SetError(error, "payload is not valid UTF-8");
         return std::nullopt;
     }
-    if (!NestingWithin(payload, kMaxJsonDepth)) {
-        SetError(error, "JSON nested deeper than " + std::to_string(kMaxJsonDepth));
+    if (auto problem = ShapeProblem(payload)) {
+        SetError(error, std::move(*problem));
         return std::nullopt;
     }
     Json value = Json::parse(payload, nullptr, /*allow_exceptions=*/false);

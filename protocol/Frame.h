@@ -19,6 +19,10 @@ inline constexpr std::size_t kFrameHeaderSize = 4;
 inline constexpr std::uint32_t kMaxApiFrameSize = 1u << 20;
 // Deepest nesting of arrays and objects accepted in an API-channel JSON payload.
 inline constexpr int kMaxJsonDepth = 32;
+// Most members one JSON object of an API-channel payload may have. A player record has about
+// fifteen. An insertion-ordered object looks up each new key linearly, so the time to parse an
+// object grows with the square of its members: the bound keeps a hostile frame cheap.
+inline constexpr std::size_t kMaxJsonObjectMembers = 256;
 
 // The 4-byte header followed by the payload. Throws std::length_error when the payload is longer
 // than maxSize, so a sender never produces a frame its peer must reject.
@@ -49,7 +53,8 @@ private:
 };
 
 // An API-channel payload as a JSON object: valid UTF-8, well-formed JSON, an object at the top,
-// nested no deeper than kMaxJsonDepth. Returns none and says why in *error otherwise.
+// nested no deeper than kMaxJsonDepth, no object with more than kMaxJsonObjectMembers members.
+// Returns none and says why in *error otherwise.
 std::optional<Json> ParseJsonPayload(std::string_view payload, std::string* error = nullptr);
 
 // The whole API-channel frame of a JSON object (compact text, keys in insertion order).

@@ -101,6 +101,27 @@ TEST(JsonFrame, DepthCountsOnlyStructureOutsideTexts) {
     EXPECT_TRUE(ParseJsonPayload("{\"a\": \"" + std::string(100, '[') + "\\\"\"}"));
 }
 
+// An object of n members "k0": [0, 0], "k1": [0, 0], ...: the commas inside the arrays and texts
+// are not members.
+std::string ObjectOfMembers(std::size_t n) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < n; ++i) text += (i ? ", \"k" : "\"k") + std::to_string(i) + ",\": [0, 0]";
+    return text + "}";
+}
+
+TEST(JsonFrame, ObjectMembersAreBounded) {
+    EXPECT_TRUE(ParseJsonPayload(ObjectOfMembers(kMaxJsonObjectMembers)));
+    EXPECT_TRUE(ParseJsonPayload("{\"a\": " + ObjectOfMembers(kMaxJsonObjectMembers) + ", \"b\": 1}"));
+    std::string error;
+    EXPECT_EQ(ParseJsonPayload(ObjectOfMembers(kMaxJsonObjectMembers + 1), &error), std::nullopt);
+    EXPECT_NE(error.find("members"), std::string::npos);
+    EXPECT_EQ(ParseJsonPayload("{\"a\": " + ObjectOfMembers(kMaxJsonObjectMembers + 1) + "}"), std::nullopt);
+    // Long arrays are not objects: their entries cost the parser nothing per key.
+    std::string list = "{\"a\": [0";
+    for (std::size_t i = 0; i < 2 * kMaxJsonObjectMembers; ++i) list += ", 0";
+    EXPECT_TRUE(ParseJsonPayload(list + "]}"));
+}
+
 TEST(JsonFrame, MalformedFrameFailsTheDecoder) {
     JsonFrameDecoder decoder;
     decoder.Feed(EncodeFrame("not json") + EncodeJsonFrame(Json{{"a", 1}}));

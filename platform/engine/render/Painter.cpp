@@ -109,6 +109,10 @@ void Painter::Triangles(std::span<const Vertex> vertices, std::span<const int> i
         out[i].color = ToSdl(vertices[i].color);
         out[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
     }
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     SDL_RenderGeometry(renderer_, texture, out.data(), static_cast<int>(out.size()),
                        indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
 }
@@ -171,7 +175,22 @@ void Painter::DrawPolyline(std::span<const Vec2> points, Color color, float thic
     Triangles(scratch_, indices_);
 }
 
+bool Painter::AxisAligned() const { return transform_.b == 0 && transform_.c == 0 && transform_.a > 0 && transform_.d > 0; }
+
+SDL_FRect Painter::ToSdlRect(const Rect& r) const {
+    const Vec2 lo = transform_.Apply(r.Min()), hi = transform_.Apply(r.Max());
+    return {lo.x, static_cast<float>(height_) - hi.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 void Painter::FillRect(const Rect& r, Color color) {
+    // Unturned rects take SDL's rect fill, much quicker than triangles in software.
+    if (AxisAligned()) {
+        const SDL_Color c = ToSdl(color);
+        const SDL_FRect dest = ToSdlRect(r);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dest);
+        return;
+    }
     FillFan({r.Min(), {r.x + r.width, r.y}, r.Max(), {r.x, r.y + r.height}}, color);
 }
 
@@ -250,6 +269,18 @@ bool Painter::DrawTexture(const std::string& name, const Rect& dest, Color tint,
 }
 
 void Painter::DrawSdlTexture(SDL_Texture* texture, const Rect& dest, Color tint, Rect uv) {
+    if (AxisAligned()) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const SDL_Color c = ToSdl(tint);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        const SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(w))), static_cast<int>(std::lround(uv.y * static_cast<float>(h))),
+                           static_cast<int>(std::lround(uv.width * static_cast<float>(w))), static_cast<int>(std::lround(uv.height * static_cast<float>(h)))};
+        const SDL_FRect to = ToSdlRect(dest);
+        SDL_RenderCopyF(renderer_, texture, &src, &to);
+        return;
+    }
     const float u0 = uv.x, u1 = uv.x + uv.width, v0 = uv.y, v1 = uv.y + uv.height;
     const Vertex quad[4] = {{dest.Min(), tint, {u0, v1}},
                             {{dest.x + dest.width, dest.y}, tint, {u1, v1}},

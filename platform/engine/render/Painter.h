@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_FRect;
 
 namespace engine::render {
 
@@ -77,6 +78,8 @@ public:
     static std::vector<Vec2> RoundedRectPoints(const Rect& rect, float radius, int segmentsPerCorner);
 
 private:
+    bool AxisAligned() const;
+    SDL_FRect ToSdlRect(const Rect& rect) const;
     int SegmentsFor(float radiusPixels) const;
     float ScaleOfTransform() const;
     void FillFan(const std::vector<Vec2>& points, Color color);

@@ -121,6 +121,16 @@ void Renderer::DrawImage(const ui::Image& image, const ui::DrawItem& item) {
     }
     const std::vector<Vec2> shape = FillShape(image);
     if (shape.size() < 3) return;
+    if (shape.size() == 4 && corners[0].y == corners[1].y && corners[0].x == corners[3].x && corners[1].x > corners[0].x &&
+        corners[3].y > corners[0].y) {
+        // Unturned: whole pixels rects and blits, the quick path of the software renderer.
+        const Vec2 lo = q.At(shape[0], color).position, hi = q.At(shape[2], color).position;
+        const Rect dest{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        if (!texture) painter_.FillRect(dest, color);
+        else painter_.DrawSdlTexture(texture, dest, color, {q.u0 + (q.u1 - q.u0) * shape[0].x, q.vTop + (q.vBottom - q.vTop) * (1 - shape[2].y),
+                                                            (q.u1 - q.u0) * (shape[2].x - shape[0].x), (q.vBottom - q.vTop) * (shape[2].y - shape[0].y)});
+        return;
+    }
     std::vector<Painter::Vertex> vertices;
     std::vector<int> indices;
     for (Vec2 st : shape) vertices.push_back(q.At(st, color));

@@ -131,6 +131,17 @@ TEST_F(ScreenTest, FillAmountCutsTheImage) {
     EXPECT_TRUE(Near(p.At(200, 210), kRed));
     EXPECT_TRUE(Near(p.At(100, 210), kBackground));
     EXPECT_TRUE(Near(p.At(200, 150), kBackground));
+    // From the bottom, clockwise, 70%: over the left and the top, short of the lower right.
+    image->fillOrigin = 0;
+    image->fillAmount = 0.7f;
+    p = Frame();
+    EXPECT_TRUE(Near(p.At(230, 220), kRed));
+    EXPECT_TRUE(Near(p.At(80, 140), kRed));
+    EXPECT_TRUE(Near(p.At(230, 140), kBackground));
+    image->fillClockwise = false;  // the mirror image
+    p = Frame();
+    EXPECT_TRUE(Near(p.At(80, 220), kRed));
+    EXPECT_TRUE(Near(p.At(80, 140), kBackground));
     image->fillAmount = 0;
     p = Frame();
     EXPECT_TRUE(Near(p.At(200, 210), kBackground));

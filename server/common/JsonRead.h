@@ -26,6 +26,11 @@ inline std::optional<std::int64_t> IntField(const Json& object, const char* key)
     if (!object.is_object()) return std::nullopt;
     auto it = object.find(key);
     if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+    // A number above the signed range is kept unsigned by the parser; reading it as signed
+    // would wrap it to a negative amount.
+    if (it->is_number_unsigned() && it->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
+        return std::nullopt;
+    }
     return it->get<std::int64_t>();
 }
 

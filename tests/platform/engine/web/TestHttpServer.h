@@ -2,11 +2,12 @@
 
 // A tiny HTTP server for the web request tests, on an io_context the test polls every frame:
 // "/hello" answers "hi", "/echo" answers the request body, "/missing" answers 404, and
-// "/hold" answers only when the test releases it.
+// "/hold" answers only when the test releases it; Serve adds fixed GET answers.
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ public:
         held_.clear();
     }
     std::size_t HeldCount() const { return held_.size(); }
+    void Serve(const std::string& path, std::string body) { files_[path] = std::move(body); }
     int requests = 0;
 
 private:
@@ -57,6 +59,7 @@ private:
         if (target == "/hello") return Answer(c, http::status::ok, "hi");
         if (target == "/echo") return Answer(c, http::status::ok, c->request.method_string() == "POST" ? c->request.body() : "");
         if (target == "/hold") return held_.push_back(c);
+        if (auto it = files_.find(target); it != files_.end()) return Answer(c, http::status::ok, it->second);
         Answer(c, http::status::not_found, "no");
     }
 
@@ -73,6 +76,7 @@ private:
 
     tcp::acceptor acceptor_;
     std::vector<std::shared_ptr<Connection>> held_;
+    std::map<std::string, std::string> files_;
 };
 
 }  // namespace web_test

@@ -1,6 +1,8 @@
 #include "server/web/Uploads.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 #include <system_error>
 
 #include "protocol/Messages.h"
@@ -84,9 +86,19 @@ Uploads::Uploads(store::Db& db, const Clock& c, std::filesystem::path dir, net::
 std::string Uploads::NewUploadUrl(const std::string& playerId) {
     std::int64_t now = clock.NowMs();
     std::erase_if(tickets, [&](const auto& entry) { return entry.second.expiresMs <= now; });
+    DropOldestTicketsOf(playerId);
     std::string ticket = RandomHex(16);
-    tickets[ticket] = Ticket{playerId, now + kTicketLifetimeMs};
+    tickets[ticket] = Ticket{playerId, now + kTicketLifetimeMs, nextSerial++};
     return baseUrl + "/upload/" + ticket;
+}
+
+void Uploads::DropOldestTicketsOf(const std::string& playerId) {
+    std::vector<decltype(tickets)::iterator> own;
+    for (auto it = tickets.begin(); it != tickets.end(); ++it)
+        if (it->second.playerId == playerId) own.push_back(it);
+    if (own.size() < kMaxTicketsPerPlayer) return;
+    std::sort(own.begin(), own.end(), [](auto a, auto b) { return a->second.serial < b->second.serial; });
+    for (std::size_t i = 0; i + kMaxTicketsPerPlayer <= own.size(); ++i) tickets.erase(own[i]);
 }
 
 std::string Uploads::DownloadUrl(std::string_view uploadId) const { return baseUrl + "/download/" + std::string(uploadId); }

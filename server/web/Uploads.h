@@ -42,8 +42,14 @@ private:
     struct Ticket {
         std::string playerId;
         std::int64_t expiresMs;
+        std::uint64_t serial;  // issue order: the oldest goes first
     };
     static constexpr std::int64_t kTicketLifetimeMs = 10 * 60 * 1000;
+    // Live addresses per player; asking for another drops the player's oldest, so a client that
+    // asks in a loop cannot grow the table.
+    static constexpr std::size_t kMaxTicketsPerPlayer = 4;
+
+    void DropOldestTicketsOf(const std::string& playerId);
 
     store::Media media;
     const Clock& clock;
@@ -51,6 +57,7 @@ private:
     net::PlayerPush& push;
     std::string baseUrl;
     std::map<std::string, Ticket, std::less<>> tickets;
+    std::uint64_t nextSerial = 0;
 };
 
 // The bytes of the form field named `field`, or none when the form has no such field.

@@ -111,6 +111,21 @@ TEST_F(MessagingTest, UploadRefusals) {
     EXPECT_TRUE(Event(client, "REGISTER_PLAYER_IMG_ID", {{"ImageID", std::string(32, 'a')}}).HasErrors());
 }
 
+TEST_F(MessagingTest, AskingForUploadAddressesInALoopKeepsOnlyTheLatestFew) {
+    backend::Client& client = LoggedIn("08031234567");
+    std::vector<std::string> urls;
+    for (int i = 0; i < 5; ++i) urls.push_back(*Call(client, backend::UploadUrlRequest(client)).GetFields().GetString("url"));
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(30, '\x01');
+    EXPECT_EQ(Http(client, http::verb::post, Target(urls[0]), Form(png)).status, 404u);
+    EXPECT_EQ(Http(client, http::verb::post, Target(urls[1]), Form(png)).status, 200u);
+    EXPECT_EQ(Http(client, http::verb::post, Target(urls[4]), Form(png)).status, 200u);
+    // Another player's addresses are not touched by this player's asking.
+    backend::Client& other = LoggedIn("08031234568");
+    auto url = Call(other, backend::UploadUrlRequest(other)).GetFields().GetString("url");
+    for (int i = 0; i < 5; ++i) Call(client, backend::UploadUrlRequest(client));
+    EXPECT_EQ(Http(other, http::verb::post, Target(*url), Form(png)).status, 200u);
+}
+
 TEST_F(MessagingTest, PushedScriptMessageArrives) {
     std::string id;
     backend::Client& client = LoggedIn("08031234567", &id);

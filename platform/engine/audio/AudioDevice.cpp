@@ -22,9 +22,11 @@ struct Mixer {
     std::unique_ptr<FrameHook> hook;
 };
 
+// Never destroyed: sources may still leave it while the engine's objects are torn down at
+// exit, after function statics made later than the engine's are gone.
 Mixer& State() {
-    static Mixer mixer;
-    return mixer;
+    static Mixer* mixer = new Mixer;
+    return *mixer;
 }
 
 void AdvanceAll() {

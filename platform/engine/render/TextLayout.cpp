@@ -18,23 +18,20 @@ namespace {
 constexpr int kMaxPixels = 512;
 constexpr std::size_t kMeasureCacheLimit = 8192;
 
-// Opened fonts: process state of the platform, closed at exit.
+// Opened fonts: process state of the platform.
 struct FontState {
     std::string directory = Fonts::kDefaultDirectory;
     bool initialised = false;
     bool failed = false;
     std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts;
     std::unordered_map<std::string, ui::Vec2> measured;
-
-    ~FontState() {
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
-        if (initialised) TTF_Quit();
-    }
 };
 
+// Never destroyed: labels may still be measured while the engine's objects are torn down
+// at exit; the process's end closes the font files.
 FontState& State() {
-    static FontState state;
-    return state;
+    static FontState* state = new FontState;
+    return *state;
 }
 
 std::string FontPath(bool bold) { return State().directory + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf"); }

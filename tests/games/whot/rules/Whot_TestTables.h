@@ -10,7 +10,7 @@ namespace Whot_Game::testing {
 
 using enum Whot_CardShap;
 
-// Cards that no test hand uses, so draws can be told apart; the top is the last.
+// A small market of low cards; its top is the last.
 inline Whot_CardList FillerMarket() {
     return {{CIRCLE, 3}, {CIRCLE, 4}, {TRIANGLE, 3}, {TRIANGLE, 4}, {STAR, 3}, {STAR, 4}};
 }

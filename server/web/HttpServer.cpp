@@ -1,6 +1,8 @@
 #include "server/web/HttpServer.h"
 
 #include <chrono>
+#include <exception>
+#include <iostream>
 #include <memory>
 
 #include <boost/beast/core.hpp>
@@ -35,12 +37,19 @@ private:
         std::string_view target(request.target().data(), request.target().size());
         target = target.substr(0, target.find('?'));
         HttpResult result{404, "text/plain", "not found"};
-        if (request.method() == http::verb::post && target.starts_with("/upload/")) {
-            auto contentType = request[http::field::content_type];
-            result = uploads.Receive(target.substr(8), std::string_view(contentType.data(), contentType.size()),
-                                     request.body());
-        } else if (request.method() == http::verb::get && target.starts_with("/download/")) {
-            result = uploads.Send(target.substr(10));
+        try {
+            if (request.method() == http::verb::post && target.starts_with("/upload/")) {
+                auto contentType = request[http::field::content_type];
+                result = uploads.Receive(target.substr(8), std::string_view(contentType.data(), contentType.size()),
+                                         request.body());
+            } else if (request.method() == http::verb::get && target.starts_with("/download/")) {
+                result = uploads.Send(target.substr(10));
+            }
+        } catch (const std::exception& failure) {
+            // A storage or file-system failure answers this request only: thrown out of the
+            // handler, it would stop the event loop and with it the whole server.
+            std::cerr << "http: " << target << " failed: " << failure.what() << "\n";
+            result = {500, "text/plain", "the server could not complete the request"};
         }
         Respond(std::move(result), request.version());
     }

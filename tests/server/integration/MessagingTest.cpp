@@ -126,6 +126,17 @@ TEST_F(MessagingTest, AskingForUploadAddressesInALoopKeepsOnlyTheLatestFew) {
     EXPECT_EQ(Http(other, http::verb::post, Target(*url), Form(png)).status, 200u);
 }
 
+TEST_F(MessagingTest, StorageFailureDuringAnUploadAnswers500AndTheServerGoesOn) {
+    backend::Client& client = LoggedIn("08031234567");
+    auto url = Call(client, backend::UploadUrlRequest(client)).GetFields().GetString("url");
+    ASSERT_TRUE(url);
+    server->Database().Exec("DROP TABLE uploads");
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(30, '\x01');
+    EXPECT_EQ(Http(client, http::verb::post, Target(*url), Form(png)).status, 500u);
+    EXPECT_EQ(Http(client, http::verb::get, "/download/" + std::string(32, 'a')).status, 500u);
+    EXPECT_FALSE(Event(client, "LOAD_DATA_PLAYER").HasErrors());
+}
+
 TEST_F(MessagingTest, PushedScriptMessageArrives) {
     std::string id;
     backend::Client& client = LoggedIn("08031234567", &id);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "games/ludo/rules/LudoStateDetail.h"
+
 namespace LUDO {
 
 namespace {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "games/ludo/rules/LudoStateDetail.h"
+
 namespace LUDO {
 
 int SeedsHomeToWin(int maxPlayers) { return maxPlayers > kPlayersMax ? 1 : kSeedsPerPlayer; }

@@ -76,10 +76,4 @@ int PlayersInGame(const GameState& state);
 // seed's owner. Throws std::out_of_range for a position outside -1..kHomeIndex.
 GameState PlaceSeed(const GameState& state, SeedRef ref, int position);
 
-namespace detail {
-// Settles a seed on its current square with a fresh arrival stamp and applies the finish test.
-void Settle(GameState& state, SeedRef ref);
-void Win(GameState& state, int playerIndex);
-}  // namespace detail
-
 }  // namespace LUDO

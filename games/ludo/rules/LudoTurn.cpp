@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "games/ludo/rules/LudoMoves.h"
+#include "games/ludo/rules/LudoStateDetail.h"
 
 namespace LUDO {
 

@@ -92,6 +92,7 @@ struct BotGame {
     int players;
     int seedsToWin;
     unsigned seed;
+    int timedOutSeat = -1;  // a seat whose clock runs out on every turn
 };
 
 class LudoBotGames : public testing::TestWithParam<BotGame> {};
@@ -108,7 +109,8 @@ TEST_P(LudoBotGames, BotsPlayAGameToItsWinnerWithinTheRules) {
         ASSERT_EQ(CheckIntent(state, state.currentPlayerIndex, intent), IntentCheck::Legal);
         const int other = (state.currentPlayerIndex + 1) % g.players;
         ASSERT_EQ(CheckIntent(state, other, intent), IntentCheck::NotYourTurn);
-        const Transition t = ApplyIntent(state, intent, dice);
+        const bool timedOut = state.currentPlayerIndex == g.timedOutSeat;
+        const Transition t = ApplyIntent(state, intent, dice, timedOut ? kAutoRollMaxFace : kDieFaces);
         if (t.move && t.move->captured) {
             ASSERT_EQ(SeedAt(t.state, *t.move->captured).currentPosition, kYardPosition);
             ASSERT_EQ(t.move->to, kHomeIndex);
@@ -118,6 +120,13 @@ TEST_P(LudoBotGames, BotsPlayAGameToItsWinnerWithinTheRules) {
     }
     ASSERT_GE(state.winner, 0);
     EXPECT_GE(SeedsHome(state, state.winner), g.seedsToWin);
+    if (g.timedOutSeat >= 0) {
+        EXPECT_NE(state.winner, g.timedOutSeat);
+        for (int seed = 0; seed < kSeedsPerPlayer; ++seed) {
+            EXPECT_EQ(SeedAt(state, {g.timedOutSeat, seed}).currentPosition, kYardPosition)
+                << "rolls without a 6 never bring a seed out";
+        }
+    }
     for (int p = 0; p < g.players; ++p) {
         if (p != state.winner) {
             EXPECT_LT(SeedsHome(state, p), g.seedsToWin);
@@ -127,7 +136,8 @@ TEST_P(LudoBotGames, BotsPlayAGameToItsWinnerWithinTheRules) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LudoBotGames,
                          testing::Values(BotGame{4, 4, 1}, BotGame{4, 4, 2}, BotGame{2, 4, 3},
-                                         BotGame{3, 4, 4}, BotGame{4, 1, 5}, BotGame{2, 1, 6}));
+                                         BotGame{3, 4, 4}, BotGame{4, 1, 5}, BotGame{2, 1, 6},
+                                         BotGame{2, 4, 7, 0}, BotGame{4, 4, 8, 2}));
 
 }  // namespace
 }  // namespace LUDO

@@ -1,6 +1,7 @@
 #include "server/net/Connection.h"
 
 #include <iostream>
+#include <iterator>
 
 namespace server::net {
 
@@ -84,7 +85,10 @@ void Connection::Close() {
     boost::system::error_code ignored;
     socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
-    outbox.clear();
+    // A write still in flight reads the front buffer until its handler has run (with the
+    // abort), so only what waits behind it can go now.
+    if (writing) outbox.erase(std::next(outbox.begin()), outbox.end());
+    else outbox.clear();
     if (onClose) onClose(shared_from_this());
 }
 

@@ -13,11 +13,11 @@
 namespace {
 
 // Tests and scripts find ephemeral ports here; written whole, then renamed into place.
-void WritePorts(const std::filesystem::path& dataDir, unsigned short api, unsigned short http) {
+void WritePorts(const std::filesystem::path& dataDir, unsigned short api, unsigned short http, unsigned short relay) {
     std::filesystem::path partial = dataDir / "ports.json.part";
     {
         std::ofstream out(partial);
-        out << "{\"api\":" << api << ",\"http\":" << http << "}\n";
+        out << "{\"api\":" << api << ",\"http\":" << http << ",\"relay\":" << relay << "}\n";
     }
     std::filesystem::rename(partial, dataDir / "ports.json");
 }
@@ -26,9 +26,9 @@ int RunServer(const server::app::Config& config) {
     boost::asio::io_context io;
     server::SystemClock clock;
     server::app::Server server(io, config, clock);
-    WritePorts(config.dataDir, server.ApiPort(), server.HttpPort());
+    WritePorts(config.dataDir, server.ApiPort(), server.HttpPort(), server.RelayPort());
     std::cout << "tarmolin-server listening on " << config.host << " api-port " << server.ApiPort() << " http-port "
-              << server.HttpPort() << std::endl;
+              << server.HttpPort() << " relay-port " << server.RelayPort() << std::endl;
     boost::asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const boost::system::error_code&, int) {
         server.Stop();

@@ -36,6 +36,8 @@ void AddConfigOptions(CLI::App& app, Config& c) {
     app.add_option("--project-twitter-url", p.twitterUrl);
     app.add_option("--project-chat-templates", p.chatTemplates, "quick chat lines");
 
+    match::AddPlayOptions(app, c.play);
+
     auto& s = c.season;
     app.add_option("--season-id", s.id);
     app.add_option("--season-name", s.name);

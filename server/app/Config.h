@@ -6,6 +6,7 @@
 
 #include "server/auth/AuthService.h"
 #include "server/events/Services.h"
+#include "server/match/PlaySettings.h"
 
 namespace CLI {
 class App;
@@ -56,6 +57,7 @@ struct Config {
     events::MessageLimits messages;
     ProjectSeed project;
     SeasonSeed season;
+    match::PlaySettings play;
 
     auth::AuthSettings AuthSettings() const;
 };

@@ -71,6 +71,8 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), router,
                                              [this](const std::shared_ptr<net::Connection>& closed) { OnClosed(closed); });
     http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), *uploads);
+    online = std::make_unique<match::OnlinePlay>(io, *db, clock, sessions, config.host, config.play);
+    online->AddRequests(router);
     uploads->SetBaseUrl(!config.publicHttpUrl.empty() ? config.publicHttpUrl
                                                       : "http://" + config.host + ":" + std::to_string(HttpPort()));
     SchedulePrune();
@@ -93,6 +95,7 @@ void Server::Stop() {
     pruneTimer.cancel();
     api->Stop();
     http->Stop();
+    online->Stop();
 }
 
 void Server::OnClosed(const std::shared_ptr<net::Connection>& connection) {

@@ -10,6 +10,7 @@
 #include "server/common/Clock.h"
 #include "server/events/EventTable.h"
 #include "server/events/Services.h"
+#include "server/match/OnlinePlay.h"
 #include "server/net/Router.h"
 #include "server/net/Sessions.h"
 #include "server/store/Db.h"
@@ -29,6 +30,7 @@ public:
 
     unsigned short ApiPort() const { return api->Port(); }
     unsigned short HttpPort() const { return http->Port(); }
+    unsigned short RelayPort() const { return online->RelayPort(); }
     void Stop();
 
     // Extension points for the services built on top: request classes, event keys, pushes.
@@ -38,6 +40,7 @@ public:
     net::PlayerPush& Push() { return sessions; }
     store::Db& Database() { return *db; }
     const Config& Settings() const { return config; }
+    match::OnlinePlay& Online() { return *online; }
 
 private:
     void AddRequests();
@@ -58,6 +61,7 @@ private:
     std::unique_ptr<web::Uploads> uploads;
     std::unique_ptr<net::ApiListener> api;
     std::unique_ptr<web::HttpServer> http;
+    std::unique_ptr<match::OnlinePlay> online;
     boost::asio::steady_timer pruneTimer;
 };
 

@@ -50,6 +50,12 @@ using MatchOpener = std::function<OpenedMatch(const FoundMatch&)>;
 // match data that contradicts the server's own figures.
 class Matchmaker {
 public:
+    // A refusal code, or the size of the match the search may join.
+    struct Admission {
+        std::optional<std::string> error;
+        int size = 0;
+    };
+
     Matchmaker(boost::asio::io_context& io, store::Db& db, net::PlayerPush& push, std::chrono::milliseconds timeout,
                MatchOpener opener);
 
@@ -75,11 +81,6 @@ private:
         int size = 0;
         std::vector<Waiter> waiters;
     };
-    struct Admission {
-        std::optional<std::string> error;
-        int size = 0;
-    };
-
     Admission Admit(const Searcher& searcher, const MatchKind& kind, std::string_view group, std::int64_t skill,
                     const protocol::Json& matchData) const;
     Admission AdmitGroup(const Searcher& searcher, const MatchKind& kind, std::string_view group,

@@ -1,0 +1,90 @@
+#include "server/match/OnlinePlay.h"
+
+#include <csignal>
+
+#include "protocol/Matchmaking.h"
+#include "protocol/Messages.h"
+#include "server/common/JsonRead.h"
+#include "server/scripts/TestPotScript.h"
+#include "server/store/Players.h"
+
+namespace server::match {
+namespace {
+net::Json ErrorRecord(const std::string& code) { return protocol::MakeErrorRecord(code); }
+}  // namespace
+
+OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const Clock& clock, net::PlayerPush& push,
+                       const std::string& host, PlaySettings s)
+    : db(database), settings(std::move(s)), money(database, clock), season(database) {
+    // Stakes of matches that a stop or crash interrupted go back before anyone plays again.
+    money.RecoverUnfinished();
+    ArmSettlementKill();
+    for (const std::string& game : settings.testScriptGames)
+        scripts.Register(game, [](relay::SessionServices& services) {
+            return std::make_unique<scripts::TestPotScript>(services);
+        });
+    challenges = std::make_unique<challenge::Challenges>(io, database, clock, push);
+    boost::asio::ip::tcp::endpoint endpoint{boost::asio::ip::make_address(host), settings.relayPort};
+    relay = std::make_unique<relay::Relay>(io, endpoint, settings.relayPublicHost.empty() ? host : settings.relayPublicHost,
+                                           money, push, settings, scripts);
+    matchmaker = std::make_unique<Matchmaker>(io, database, push, std::chrono::milliseconds(settings.searchTimeoutMs),
+                                              [this](const FoundMatch& found) { return relay->Open(found); });
+    matchmaker->SetChallengeGroups(challenges.get());
+    matchmaker->SetCupGroups(&noCups);
+    matchmaker->SetSeasonPlayers(&season);
+}
+
+OnlinePlay::~OnlinePlay() = default;
+
+void OnlinePlay::ArmSettlementKill() {
+    if (settings.testKillInSettlement <= 0) return;
+    money.SetSettlementHook([this] {
+        if (++settlements == settings.testKillInSettlement) std::raise(SIGKILL);
+    });
+}
+
+void OnlinePlay::OnMatchmaking(const std::shared_ptr<net::Connection>& connection, net::Reply reply) {
+    const auto& request = reply.Request();
+    auto code = TextField(request, protocol::kMatchShortCodeKey, 64);
+    if (!code) return reply.Fail(ErrorRecord(protocol::kErrorMalformed));
+    const std::string& playerId = connection->state.playerId;
+    if (TextField(request, protocol::kActionKey, 16) == std::string(protocol::kCancelAction)) {
+        matchmaker->Cancel(playerId, *code);
+        return reply.Ok();
+    }
+    auto group = request.contains(protocol::kMatchGroupKey) ? TextField(request, protocol::kMatchGroupKey, 128)
+                                                             : std::optional<std::string>("");
+    auto skill = IntField(request, protocol::kSkillKey);
+    auto data = request.value(protocol::kMatchDataKey, protocol::Json::object());
+    if (!group || !skill || !data.is_object()) return reply.Fail(ErrorRecord(protocol::kErrorMalformed));
+    auto player = store::Players(db).FindById(playerId);
+    Searcher searcher{playerId, player ? player->nickName : ""};
+    if (auto error = matchmaker->Search(searcher, *code, *group, *skill, data)) return reply.Fail(ErrorRecord(*error));
+    reply.Ok();
+}
+
+void OnlinePlay::AddRequests(net::Router& router) {
+    using net::Connection;
+    using net::Reply;
+    router.Add(protocol::kMatchmakingRequest,
+               [this](const std::shared_ptr<Connection>& c, Reply r) { OnMatchmaking(c, std::move(r)); });
+    router.Add(protocol::kCreateChallengeRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
+        auto created = challenges->Create(c->state.playerId, r.Request());
+        if (created.error) return r.Fail(ErrorRecord(*created.error));
+        protocol::Json answer = protocol::MakeScriptDataReply(r.Request(), protocol::Json::object());
+        answer[protocol::kChallengeInstanceIdKey] = created.instanceId;
+        r.Send(std::move(answer));
+    });
+    auto byId = [this](bool accept) {
+        return [this, accept](const std::shared_ptr<Connection>& c, Reply r) {
+            auto id = TextField(r.Request(), protocol::kChallengeInstanceIdKey, 64).value_or("");
+            auto error = accept ? challenges->Accept(c->state.playerId, id) : challenges->Decline(c->state.playerId, id);
+            if (error) return r.Fail(ErrorRecord(*error));
+            r.Ok();
+        };
+    };
+    router.Add(protocol::kAcceptChallengeRequest, byId(true));
+    router.Add(protocol::kDeclineChallengeRequest, byId(false));
+}
+
+}  // namespace server::match

@@ -1,0 +1,71 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include <boost/asio.hpp>
+
+#include "server/match/Matchmaker.h"
+#include "server/match/PlaySettings.h"
+#include "server/money/MatchMoney.h"
+#include "server/net/PlayerPush.h"
+#include "server/relay/RelayConnection.h"
+#include "server/relay/Session.h"
+#include "server/relay/SessionScript.h"
+
+namespace server::relay {
+
+// Scripts by game name; a game without one runs the session core alone.
+class ScriptRegistry {
+public:
+    void Register(const std::string& game, ScriptFactory factory) { factories[game] = std::move(factory); }
+    std::unique_ptr<SessionScript> Create(const std::string& game, SessionServices& services) const;
+
+private:
+    std::map<std::string, ScriptFactory, std::less<>> factories;
+};
+
+// The real-time relay: its own listening port, a session per found match, and the access
+// tokens that bind each connection to one match, player and peer.
+class Relay final : public RelayEvents {
+public:
+    Relay(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, std::string publicHost,
+          money::MatchMoney& money, net::PlayerPush& push, const match::PlaySettings& settings,
+          const ScriptRegistry& scripts);
+    ~Relay() override;
+
+    unsigned short Port() const { return acceptor.local_endpoint().port(); }
+    void Stop();
+
+    // Books the match, creates its session and a token per player.
+    match::OpenedMatch Open(const match::FoundMatch& found);
+    std::shared_ptr<Session> Find(const std::string& matchId) const;
+    std::size_t SessionCount() const { return sessions.size(); }
+
+    void OnHello(const std::shared_ptr<RelayConnection>& connection, const std::string& token) override;
+    void OnSend(const std::shared_ptr<RelayConnection>& connection, protocol::RtSend send) override;
+    void OnClosed(const std::shared_ptr<RelayConnection>& connection) override;
+
+private:
+    struct Binding {
+        std::string matchId;
+        PeerId peer = 0;
+    };
+    void Accept();
+    void Forget(const std::string& matchId);
+    const Binding* BindingOf(const RelayConnection& connection) const;
+
+    boost::asio::io_context& io;
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::string publicHost;
+    money::MatchMoney& money;
+    net::PlayerPush& push;
+    const match::PlaySettings& settings;
+    const ScriptRegistry& scripts;
+    std::map<std::string, std::shared_ptr<Session>> sessions;
+    std::map<std::string, Binding, std::less<>> tokens;
+    std::map<std::string, std::vector<std::string>> tokensOfMatch;
+    std::vector<std::weak_ptr<RelayConnection>> live;
+};
+
+}  // namespace server::relay

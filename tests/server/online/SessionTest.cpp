@@ -1,0 +1,177 @@
+#include "server/scripts/TestPotScript.h"
+#include "tests/server/online/OnlineFixture.h"
+
+namespace server::testing {
+namespace {
+
+using scripts::TestPotScript;
+
+class SessionTest : public OnlineFixture {
+    void Tune(match::PlaySettings& s) override {
+        s.readyTimeoutMs = 300;
+        s.reconnectWindowMs = 400;
+    }
+
+protected:
+    std::string MatchState(const OnlinePlayer& p) {
+        return server->Online().Money().State(MatchIdOf(p)).value_or("");
+    }
+};
+
+TEST_F(SessionTest, AllReadyStartWithStakesTakenCoinsFirst) {
+    auto group = Matched(2, "WHOT_2", 100, 50, 500);
+    ASSERT_TRUE(StartSession(group));
+    for (auto* p : group) {
+        EXPECT_EQ(p->rt->PeerId(), p == group[0] ? 1u : 2u);
+        EXPECT_EQ(Balances(*p).coins, 0);
+        EXPECT_EQ(Balances(*p).cash, 450);
+        ASSERT_TRUE(Until([&] { return p->transactions.size() == 1; }));
+        EXPECT_EQ(p->transactions[0].GetNumber("CASH"), 450);
+        EXPECT_EQ(p->transactions[0].GetNumber("COIN"), 0);
+        // Online players follows the start.
+        ASSERT_TRUE(Until([&] { return !p->PacketsOf(99).empty(); }));
+        EXPECT_EQ(p->PacketsOf(99)[0].data.GetString(1), group[0]->id + "/" + group[1]->id);
+    }
+    EXPECT_EQ(MatchState(*group[0]), "STARTED");
+}
+
+TEST_F(SessionTest, APlayerWhoNeverJoinsCancelsTheSessionForEveryoneAndTakesNothing) {
+    auto group = Matched(4, "DICE_4", 100, 1000);
+    auto& late = *group.back();
+    group.pop_back();
+    ASSERT_TRUE(ConnectAll(group));
+    for (auto* p : group) p->rt->Send(105, {}, {0});
+    ASSERT_TRUE(Until([&] {
+        for (auto* p : group)
+            if (p->PacketsOf(102).empty()) return false;
+        return true;
+    }));
+    for (auto* p : group) {
+        EXPECT_TRUE(p->PacketsOf(100).empty());
+        EXPECT_EQ(p->PacketsOf(102)[0].sender, 0u);
+    }
+    for (auto* p : {group[0], group[1], group[2], &late}) EXPECT_EQ(Balances(*p).coins, 1000);
+    EXPECT_EQ(MatchState(late), "CANCELLED");
+    // The relay refuses the ended session's tokens.
+    Connect(late);
+    ASSERT_TRUE(Until([&] { return !late.readyEvents.empty(); }));
+    EXPECT_FALSE(late.readyEvents.back());
+}
+
+TEST_F(SessionTest, AStakeNoLongerCoveredAtTheStartCancelsForAllAndTakesNothing) {
+    auto group = Matched(2, "WHOT_2", 1000, 1000);
+    store::LedgerEntry spend{group[1]->id, store::Currency::Coin, -500};
+    store::Ledger(server->Database()).Book({&spend, 1}, "test spend", clock.NowMs());
+    ASSERT_TRUE(ConnectAll(group));
+    for (auto* p : group) p->rt->Send(105, {}, {0});
+    ASSERT_TRUE(Until([&] { return !group[0]->PacketsOf(102).empty() && !group[1]->PacketsOf(102).empty(); }));
+    EXPECT_EQ(Balances(*group[0]).coins, 1000);
+    EXPECT_EQ(Balances(*group[1]).coins, 500);
+}
+
+TEST_F(SessionTest, EveryHeartbeatIsEchoedToEveryoneWithTheSendersOwnId) {
+    auto group = Matched(4, "LUDO_4", 100);
+    ASSERT_TRUE(StartSession(group));
+    // Whatever the packet claims, the echo names the connection's own player.
+    group[2]->rt->Send(101, protocol::PacketData().SetString(3, group[0]->id), {0});
+    ASSERT_TRUE(Until([&] {
+        for (auto* p : group)
+            if (p->PacketsOf(101).empty()) return false;
+        return true;
+    }));
+    for (auto* p : group) {
+        EXPECT_EQ(p->PacketsOf(101)[0].data.GetString(3), group[2]->id);
+        EXPECT_EQ(p->PacketsOf(101)[0].sender, 0u);
+    }
+}
+
+TEST_F(SessionTest, ADroppedPlayerComesBackWithTheSameTokenWithinTheWindow) {
+    auto group = Matched(2, "WHOT_2", 100);
+    ASSERT_TRUE(StartSession(group));
+    auto& a = *group[0];
+    auto& b = *group[1];
+    b.rt->Disconnect();
+    ASSERT_TRUE(Until([&] { return a.disconnected.size() == 1; }));
+    EXPECT_EQ(a.disconnected[0], 2u);
+    Connect(b);
+    ASSERT_TRUE(Until([&] { return b.rt->IsReady() && a.connected.size() == 2; }));
+    EXPECT_EQ(b.rt->PeerId(), 2u);
+    PollFor(std::chrono::milliseconds(500));  // past the window: nobody left
+    EXPECT_TRUE(a.PacketsOf(98).empty());
+    b.rt->Send(TestPotScript::kState, {}, {0});
+    ASSERT_TRUE(Until([&] { return !b.PacketsOf(TestPotScript::kState).empty(); }));
+}
+
+TEST_F(SessionTest, APlayerGoneLongerThanTheWindowHasLeftAndTheLastOneStandingWins) {
+    auto group = Matched(2, "WHOT_2", 500, 1000);
+    ASSERT_TRUE(StartSession(group));
+    auto& a = *group[0];
+    group[1]->rt->Disconnect();
+    ASSERT_TRUE(Until([&] { return !a.PacketsOf(98).empty(); }));
+    EXPECT_EQ(a.PacketsOf(98)[0].data.GetString(2), group[1]->id);
+    EXPECT_EQ(a.PacketsOf(98)[0].data.GetString(1), group[1]->id);
+    ASSERT_TRUE(Until([&] { return !a.PacketsOf(TestPotScript::kResult).empty(); }));
+    EXPECT_EQ(a.PacketsOf(TestPotScript::kResult)[0].data.GetString(1), a.id);
+    EXPECT_EQ(a.PacketsOf(99).back().data.GetString(1), a.id);
+    EXPECT_EQ(Balances(a).cash, prize::NetPrize(2, 500));
+    EXPECT_EQ(Balances(*group[1]).cash + Balances(*group[1]).coins, 500);
+}
+
+TEST_F(SessionTest, OnlyPeerOpcodesReachOtherPlayersAndChatIsCapped) {
+    auto group = Matched(2, "WHOT_2", 100);
+    ASSERT_TRUE(StartSession(group));
+    auto& a = *group[0];
+    auto& b = *group[1];
+    const std::size_t before = b.packets.size();
+    a.rt->Send(100, {}, {});                 // start game, from a client
+    a.rt->Send(102, {}, {2});                // cancel game, aimed at b
+    a.rt->Send(101, {}, {2});                // a heartbeat aimed at b is the server's to answer
+    PollFor(std::chrono::milliseconds(100));
+    for (std::size_t i = before; i < b.packets.size(); ++i) {
+        EXPECT_EQ(b.packets[i].sender, 0u) << b.packets[i].opCode;  // only the server speaks
+        EXPECT_NE(b.packets[i].opCode, 100);
+        EXPECT_NE(b.packets[i].opCode, 102);
+    }
+    b.rt->Send(1, protocol::PacketData().SetString(1, std::string(250, 'x')), {});
+    ASSERT_TRUE(Until([&] { return !a.PacketsOf(1).empty(); }));
+    EXPECT_EQ(a.PacketsOf(1)[0].sender, 2u);
+    EXPECT_EQ(a.PacketsOf(1)[0].data.GetString(1)->size(), 200u);
+    EXPECT_TRUE(b.PacketsOf(1).empty());
+}
+
+TEST_F(SessionTest, AWrongOrBusyTokenIsRefused) {
+    auto group = Matched(2, "WHOT_2", 100);
+    ASSERT_TRUE(ConnectAll(group));
+    OnlinePlayer& thief = Player(0);
+    thief.messages[protocol::kMatchFoundMessage] = group[0]->messages[protocol::kMatchFoundMessage];
+    Connect(thief);  // the token is already bound to a live connection
+    ASSERT_TRUE(Until([&] { return !thief.readyEvents.empty(); }));
+    EXPECT_FALSE(thief.readyEvents.back());
+    Connect(thief, "not-a-token");
+    ASSERT_TRUE(Until([&] { return thief.readyEvents.size() == 2; }));
+    EXPECT_FALSE(thief.readyEvents.back());
+    EXPECT_TRUE(group[0]->rt->IsReady());
+}
+
+TEST_F(SessionTest, APotIsPaidOnceEvenWhenItsEndIsTriggeredTwice) {
+    auto group = Matched(2, "WHOT_2", 1000, 1000);
+    ASSERT_TRUE(StartSession(group));
+    auto& a = *group[0];
+    auto& b = *group[1];
+    a.rt->Send(TestPotScript::kClaim, {}, {0});
+    a.rt->Send(TestPotScript::kClaim, {}, {0});
+    b.rt->Send(TestPotScript::kClaim, {}, {0});
+    ASSERT_TRUE(Until([&] { return b.PacketsOf(TestPotScript::kResult).size() == 3; }));
+    for (const auto& result : b.PacketsOf(TestPotScript::kResult)) EXPECT_EQ(result.data.GetString(1), a.id);
+    EXPECT_EQ(Balances(a).cash, prize::NetPrize(2, 1000));
+    EXPECT_EQ(Balances(b).cash + Balances(b).coins, 0);
+    EXPECT_EQ(MatchState(a), "SETTLED");
+    ASSERT_TRUE(Until([&] { return a.transactions.size() == 2; }));
+    EXPECT_EQ(a.transactions[1].GetNumber("CASH"), prize::NetPrize(2, 1000));
+    PollFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(a.transactions.size(), 2u);  // stake, then the one payout
+    EXPECT_EQ(b.transactions.size(), 1u);
+}
+
+}  // namespace
+}  // namespace server::testing

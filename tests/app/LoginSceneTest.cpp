@@ -28,8 +28,9 @@ struct LoginFixture : AppFixture {
     LoginFixture() {
         EXPECT_TRUE(WaitAvailable());
         Enter("4_Login");
-        EXPECT_TRUE(WaitOnline());
-        Step(30);
+        Step();
+        // The session reset reconnects; the loading panel takes the pointer until it is back.
+        EXPECT_TRUE(StepUntil([this] { return Global::IsOnline && !LoadingShown(); }));
     }
     void Login(const std::string& phone, const std::string& password) {
         Field("Canvas_Login/Panel_Login/Input_PhoneNumber").SetText(phone);
@@ -203,8 +204,7 @@ TEST(LoginSceneTest, EnteringTheLoginClearsTheUserAndResetsTheSession) {
     EXPECT_EQ(Global::KZ_Coins, 0);
     EXPECT_FALSE(Global::IsPlayedWinEffect);
     EXPECT_EQ(AppFixture::Field("Canvas_Login/Panel_Login/Input_PhoneNumber").text(), "08039999999");
-    ASSERT_TRUE(f.WaitOnline());
-    f.Step(30);  // the loading panel ("Connecting" while the session resets) takes the pointer
+    ASSERT_TRUE(f.StepUntil([&] { return Global::IsOnline && !f.LoadingShown(); }));
     ASSERT_TRUE(harness::Click("Canvas_Login/Panel_Login/BTN_Back"));
     EXPECT_TRUE(LoadSceneManager::IsMoveIntro);
 }

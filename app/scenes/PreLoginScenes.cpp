@@ -1,4 +1,4 @@
-// The splash scenes, the intro, and the stand-ins for the registration and home scenes.
+// The splash scenes, the intro, and the stand-in for the registration scene.
 #include "app/scenes/SceneBuilders.h"
 #include "core/Backend_Manager.h"
 #include "core/Global.h"
@@ -24,17 +24,6 @@ void BuildSplash(const AppConfig& config, const std::string& next, const char* c
     splash.AddComponent<Splash>(next).clipList = {AudioClips::Get(clip, clipSeconds)};
 }
 
-// Until the home scene is built it only arrives: it marks its kind, reports where the player
-// is and takes the loading panel away.
-class HomeArrival : public engine::Component {
-public:
-    void Start() override {
-        Global::SceneMode = SCENE_MODE::HOME;
-        if (Backend_Manager::Instance) Backend_Manager::Instance->UpdatePlayerStatus("HOME", "");
-        shell::HideLoading();
-    }
-};
-
 }  // namespace
 
 void BuildSplashLogo(const AppConfig& config) {
@@ -59,12 +48,6 @@ void BuildIntro(const AppConfig&) {
 void BuildRegister(const AppConfig&) {
     auto& canvas = ScreenCanvas("Canvas_Register");
     Title(canvas, "Register", 0);
-}
-
-void BuildHome(const AppConfig&) {
-    auto& canvas = ScreenCanvas("Canvas_Home");
-    canvas.AddComponent<HomeArrival>();
-    Title(canvas, "Home", 0);
 }
 
 }  // namespace app::scenes

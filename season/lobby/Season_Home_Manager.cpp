@@ -1,0 +1,89 @@
+#include "season/lobby/Season_Home_Manager.h"
+
+#include "core/Global.h"
+#include "match/home/Home_Manager.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "season/data/SeasonData.h"
+
+engine::Ref<Season_Home_Manager> Season_Home_Manager::Instance;
+
+Season_Home_Manager::Season_Home_Manager() { RegisterMessage("Show", [this] { Show(); }); }
+
+void Season_Home_Manager::Awake() { Instance = this; }
+
+void Season_Home_Manager::Show() {
+    if (Global::UserStatus == 6 || engine::PlayerPrefs::GetInt("SEASON_HELP", 0) == 1)
+        Show_Mode();
+    else
+        Show_Help();
+    Load_SeasonPlayerData();
+}
+
+void Season_Home_Manager::Load_SeasonPlayerData() { season::Load_SeasonPlayerData(*this); }
+
+void Season_Home_Manager::Hide_All() {
+    for (auto* panel : {&Panel_Register, &Panel_Top, &Panel_Bottom, &Panel_Mode, &Panel_Rules, &Panel_Games, &Panel_Ranking,
+                        &Panel_Profile, &Panel_More, &Panel_Help, &Panel_DailyRanking, &Panel_WeeklyRanking, &Panel_Setting})
+        if (*panel) (*panel)->SetActive(false);
+}
+
+void Season_Home_Manager::Open(engine::Ref<engine::GameObject>& panel, PAGES page, bool withBars, bool tellPage) {
+    Hide_All();
+    if (panel) panel->SetActive(true);
+    if (withBars) {
+        if (Panel_Top) Panel_Top->SetActive(true);
+        if (Panel_Bottom) Panel_Bottom->SetActive(true);
+    }
+    currentPage = page;
+    if (tellPage && panel) panel->SendMessage("Show");
+}
+
+void Season_Home_Manager::Show_Mode() {
+    if (Global::StatusInSeason == 0) return Show_Register();
+    if (Global::UserName.empty()) return Show_Profile();
+    Open(Panel_Mode, PAGES::MODE, true, false);
+}
+
+void Season_Home_Manager::Show_Register() { Open(Panel_Register, PAGES::REGISTER, false, true); }
+
+// The tour sits over the current pages.
+void Season_Home_Manager::Show_Help() {
+    if (Panel_Help) Panel_Help->SetActive(true);
+    currentPage = PAGES::HELP;
+    if (Panel_Help) Panel_Help->SendMessage("Show");
+}
+
+void Season_Home_Manager::Show_Rules() {
+    if (Panel_Rules) Panel_Rules->SetActive(true);
+}
+
+void Season_Home_Manager::Show_Games() { Open(Panel_Games, PAGES::GAMES, true, false); }
+void Season_Home_Manager::Show_Ranking() { Open(Panel_Ranking, PAGES::RANKING, true, true); }
+void Season_Home_Manager::Show_Profile() { Open(Panel_Profile, PAGES::PROFILE, false, true); }
+void Season_Home_Manager::Show_More() { Open(Panel_More, PAGES::MORE, false, true); }
+void Season_Home_Manager::Show_BuyCoins() { Open(Panel_More, PAGES::BUYCOINS, false, true); }
+void Season_Home_Manager::Show_Setting() { Open(Panel_Setting, PAGES::SETTING, false, false); }
+void Season_Home_Manager::Show_DailyRanking() { Open(Panel_DailyRanking, PAGES::DAILY_RANKING, false, true); }
+void Season_Home_Manager::Show_WeeklyRanking() { Open(Panel_WeeklyRanking, PAGES::WEEKLY_RANKING, false, true); }
+
+void Season_Home_Manager::Back_Page() {
+    switch (currentPage) {
+        case PAGES::MODE:
+            // The way out of the championship to the mode chooser, open while normal mode is.
+            if (!Global::IsEnableNormalMode || !Home_Manager::Instance) return;
+            Global::GameMode = GAME_MODE::NONE;
+            return Home_Manager::Instance->Show();
+        case PAGES::NONE:
+        case PAGES::REGISTER:
+        case PAGES::HELP: return;
+        case PAGES::RULES:
+        case PAGES::DAILY_RANKING:
+        case PAGES::WEEKLY_RANKING: return Show_Ranking();
+        case PAGES::GAMES:
+        case PAGES::RANKING:
+        case PAGES::PROFILE:
+        case PAGES::MORE:
+        case PAGES::SETTING: return Show_Mode();
+        case PAGES::BUYCOINS: return Show_More();
+    }
+}

@@ -46,7 +46,7 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             execl(kServer.c_str(), kServer.c_str(), "--data-dir", dir.c_str(), "--port", portText.c_str(), "--http-port",
-                  "0", "--hash-ops", "1", "--hash-mem-kib", "8192", static_cast<char*>(nullptr));
+                  "0", "--relay-port", "0", "--hash-ops", "1", "--hash-mem-kib", "8192", static_cast<char*>(nullptr));
             _exit(127);
         }
         for (int i = 0; i < 500 && !fs::exists(dataDir_ / "ports.json"); ++i)

@@ -38,7 +38,7 @@ public:
         pid = ::fork();
         if (pid == 0) {
             ::execl(kBinary.c_str(), kBinary.c_str(), "--data-dir", dataDir.c_str(), "--port", "0", "--http-port", "0",
-                    "--hash-ops", "1", "--hash-mem-kib", "8", static_cast<char*>(nullptr));
+                    "--relay-port", "0", "--hash-ops", "1", "--hash-mem-kib", "8", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         for (int i = 0; i < 500 && !std::filesystem::exists(dataDir / "ports.json"); ++i)

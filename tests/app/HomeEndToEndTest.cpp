@@ -1,0 +1,204 @@
+// The home scene against the real server binary: after login the project data and the season
+// load and the championship home opens; back on its mode page opens the chooser; a badge
+// shows another player's nickname and avatar, which that player uploaded first.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Scenes.h"
+#include "core/CommonCanvasManager.h"
+#include "core/Global.h"
+#include "core/caches/Player_Item.h"
+#include "platform/backend/Requests.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/image/Image.h"
+#include "platform/engine/render/TextureStore.h"
+#include "platform/engine/ui/Builders.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/web/WebRequest.h"
+#include "season/lobby/Season_Home_Manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace harness = engine::ui::harness;
+const std::string kServer = std::string(TARMOLIN_BINARY_DIR) + "/server/tarmolin-server";
+constexpr const char* kPassword = "abc123";
+
+std::string FirstLineOf(const std::string& command) {
+    FILE* out = popen(command.c_str(), "r");
+    char line[256] = {};
+    std::string text = out && fgets(line, sizeof line, out) ? line : "";
+    if (out) pclose(out);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+class HomeEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = harness_.dataDir() / "server";
+        fs::create_directories(dir_);
+        userId_ = CreatePlayer("08030000001", "Ade");
+        otherId_ = CreatePlayer("08030000002", "Bola");
+        ASSERT_FALSE(userId_.empty());
+        ASSERT_FALSE(otherId_.empty());
+        StartServer();
+        app::AppConfig config;
+        config.shell.serverPort = port_;
+        app::RegisterScenes(config);
+    }
+    void TearDown() override {
+        engine::SceneManager::ClearRegistry();
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    std::string CreatePlayer(const std::string& phone, const std::string& nick) {
+        return FirstLineOf(kServer + " admin --data-dir " + dir_.string() + " --hash-ops 1 --hash-mem-kib 8192 create-player --phone " +
+                   phone + " --password " + kPassword + " --nickname " + nick);
+    }
+
+    void StartServer() {
+        std::string dir = dir_.string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            execl(kServer.c_str(), kServer.c_str(), "--data-dir", dir.c_str(), "--port", "0", "--http-port", "0", "--relay-port", "0",
+                  "--hash-ops", "1", "--hash-mem-kib", "8192", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 500 && !fs::exists(dir_ / "ports.json"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(dir_ / "ports.json");
+        port_ = static_cast<std::uint16_t>(nlohmann::json::parse(in).at("api").get<int>());
+    }
+
+    // The season itself is the server's; the entry stands in for a registration.
+    void EnterSeason(const std::string& playerId) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir_ / "tarmolin.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO season_players(season_id, player_id, status) SELECT id, ?, 1 FROM seasons WHERE is_current = 1",
+                           -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, playerId.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int maxFrames = 4000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            harness_.StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return done();
+    }
+
+    // The other player, on a bare client of the backend library: log in, upload, set avatar.
+    std::string UploadAvatarForOther() {
+        backend::Settings settings;
+        settings.port = port_;
+        backend::Client other(settings);
+        other.Start();
+        auto wait = [&](const std::function<bool()>& done) { return StepUntil([&] { other.Poll(); return done(); }); };
+        bool loggedIn = false;
+        backend::AuthenticationRequest(other)
+            .SetUserName("08030000002")
+            .SetPassword(kPassword)
+            .SetScriptData({{"action", "authenticationRequest"}, {"device_id", "dev-2"}, {"version", Global::VERSION}, {"push_token", ""}})
+            .Send([&](const backend::Reply& reply) { loggedIn = !reply.HasErrors(); });
+        EXPECT_TRUE(wait([&] { return loggedIn; }));
+        std::string uploadUrl;
+        backend::UploadUrlRequest(other).Send([&](const backend::Reply& r) { uploadUrl = r.GetFields().GetString("url").value_or("-"); });
+        EXPECT_TRUE(wait([&] { return !uploadUrl.empty(); }));
+
+        engine::image::Image picture(60, 40);
+        for (std::size_t i = 0; i < picture.rgba.size(); i += 4) picture.rgba[i] = 200, picture.rgba[i + 3] = 255;
+        auto png = engine::image::EncodePng(picture);
+        std::string body = "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.png\"\r\nContent-Type: image/png\r\n\r\n" +
+                           std::string(png.begin(), png.end()) + "\r\n--XyZ--\r\n";
+        std::optional<engine::web::Response> posted;
+        engine::web::WebRequest::Post(uploadUrl, body, "multipart/form-data; boundary=XyZ").Send([&](const engine::web::Response& r) { posted = r; });
+        EXPECT_TRUE(wait([&] { return posted.has_value(); }));
+        std::string imageId = nlohmann::json::parse(posted->Text()).value("uploadId", "");
+        bool set = false;
+        backend::LogEventRequest(other).SetEventKey("REGISTER_PLAYER_IMG_ID").SetEventAttribute("ImageID", imageId).Send([&](const backend::Reply& r) {
+            set = !r.HasErrors();
+        });
+        EXPECT_TRUE(wait([&] { return set; }));
+        return imageId;
+    }
+
+    engine::testing::Harness harness_;
+    fs::path dir_;
+    pid_t pid_ = -1;
+    std::uint16_t port_ = 0;
+    std::string userId_, otherId_;
+};
+
+TEST_F(HomeEndToEndTest, LoginReachesTheChampionshipHomeTheChooserAndABadgeOfAnotherPlayer) {
+    EnterSeason(userId_);
+    const std::string imageId = UploadAvatarForOther();
+    ASSERT_FALSE(imageId.empty());
+    engine::PlayerPrefs::SetInt("SEASON_HELP", 1);
+
+    harness_.LoadScene("1_Splash_Logo");
+    auto scene = [] { return engine::SceneManager::ActiveSceneName(); };
+    ASSERT_TRUE(StepUntil([&] { return scene() == "3_Login&Register"; }));
+    ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
+    ASSERT_TRUE(harness::Click("Canvas_Intro/BTN_Login"));
+    ASSERT_TRUE(StepUntil([&] { return scene() == "4_Login"; }));
+    ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
+    harness::FindByPath("Canvas_Login/Panel_Login/Input_PhoneNumber")->GetComponent<engine::ui::InputField>()->SetText("08030000001");
+    harness::FindByPath("Canvas_Login/Panel_Login/Input_Password")->GetComponent<engine::ui::InputField>()->SetText(kPassword);
+    ASSERT_TRUE(harness::Click("Canvas_Login/Panel_Login/BTN_Next"));
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::ActiveSceneName() == "6_Home"; }));
+
+    // The season loads and the championship home opens on its mode page.
+    ASSERT_TRUE(StepUntil([] { return harness::FindByPath("Canvas_Competition") && harness::FindByPath("Canvas_Competition")->activeSelf(); }));
+    EXPECT_EQ(Global::GameMode, GAME_MODE::CHAMPIONSHIP);
+    EXPECT_EQ(Global::SeasonID, "SEASON-1");
+    EXPECT_EQ(Global::StatusInSeason, 1);
+    EXPECT_TRUE(Global::IsEnableNormalMode);
+    EXPECT_EQ(Season_Home_Manager::Instance->currentPage, Season_Home_Manager::PAGES::MODE);
+    ASSERT_TRUE(StepUntil([] { return Global::TempleteChatItems.size() == 7 && Global::TempleteChatItems[2] == "How Far"; }))
+        << "the server's project data";
+
+    // Back on the mode page: the chooser, which stays after its own season load.
+    ASSERT_TRUE(StepUntil([] { return !CommonCanvasManager::Instance->IsLoadingShown(); }));
+    ASSERT_TRUE(harness::Click("Canvas_Competition/Panel_Bottom/BTN_Back"));
+    EXPECT_TRUE(harness::FindByPath("Canvas_Mode")->activeSelf());
+    ASSERT_TRUE(StepUntil([] { return harness::FindByPath("Canvas_Mode/Panel_Main/BTN_Competition/Season_On")->activeSelf(); }));
+    EXPECT_TRUE(harness::FindByPath("Canvas_Mode")->activeSelf());
+
+    // A badge of the other player fills in from the caches.
+    auto& badgeObject = engine::ui::CreatePanel(*harness::FindByPath("Canvas_Mode"), "Badge", engine::ui::Centre(120, 160, 0, -300));
+    auto& badge = badgeObject.AddComponent<Player_Item>();
+    badge.IMG_Pic = engine::ui::CreateImage(badgeObject, "IMG_Pic", engine::ui::Centre(100, 100)).GetComponent<engine::ui::Image>();
+    badge.TXT_Name = engine::ui::CreateText(badgeObject, "TXT_Name", engine::ui::Centre(120, 30, 0, -70)).GetComponent<engine::ui::Text>();
+    harness_.StepFrames(1);
+    badge.SetPlayer(otherId_);
+    ASSERT_TRUE(StepUntil([&] { return badge.IMG_Pic->sprite.texture == "avatar/" + imageId; }));
+    EXPECT_EQ(badge.TXT_Name->text, "Bola");
+    auto size = engine::render::TextureStore::Size("avatar/" + imageId);
+    EXPECT_EQ(size.x, 40);
+    EXPECT_EQ(size.y, 40);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "server/app/Server.h"
 
+#include <iostream>
+
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
 #include "server/store/AuthTables.h"
@@ -7,6 +9,7 @@
 #include "server/store/Migrations.h"
 #include "server/store/Players.h"
 #include "server/store/Project.h"
+#include "server/store/ResumeTokens.h"
 
 namespace server::app {
 namespace {
@@ -82,7 +85,13 @@ void Server::SchedulePrune() {
     // Send logs and failed logins only matter within their windows (minutes); two hours keeps
     // every rule's view intact while the tables stay small.
     constexpr std::int64_t kKeepMs = 2 * 60 * 60 * 1000;
-    store::AuthTables(*db).Prune(clock.NowMs() - kKeepMs);
+    try {
+        store::AuthTables(*db).Prune(clock.NowMs() - kKeepMs);
+        store::ResumeTokens(*db).PruneExpired(clock.NowMs());
+    } catch (const store::Error& error) {
+        // A busy database (the admin command holds it) only delays the clean-up.
+        std::cerr << "tarmolin-server: prune skipped: " << error.what() << "\n";
+    }
     pruneTimer.expires_after(std::chrono::minutes(10));
     pruneTimer.async_wait([this](const boost::system::error_code& error) {
         if (!error) SchedulePrune();
@@ -113,7 +122,7 @@ void Server::Authenticated(const std::shared_ptr<net::Connection>& connection, n
         answer["userId"] = outcome.playerId;
         answer["displayName"] = player ? player->nickName : "";
         answer["newPlayer"] = newPlayer;
-        answer["authToken"] = sessions.IssueToken(outcome.playerId, clock.NowMs());
+        answer["authToken"] = store::ResumeTokens(*db).Issue(outcome.playerId, clock.NowMs());
     }
     reply.Send(std::move(answer));
 }
@@ -132,7 +141,7 @@ void Server::AddRequests() {
     router.Add(protocol::kSessionResumeRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
         auto token = TextField(r.Request(), "authToken", 128);
         if (!token) return r.Fail(protocol::MakeErrorRecord(protocol::kErrorMalformed));
-        auto playerId = sessions.PlayerOfToken(*token, clock.NowMs());
+        auto playerId = store::ResumeTokens(*db).PlayerOf(*token, clock.NowMs());
         auto player = playerId ? store::Players(*db).FindById(*playerId) : std::nullopt;
         if (!player || player->status == store::kStatusBlocked)
             return r.Fail(protocol::MakeErrorRecord(protocol::kErrorSessionInvalid));

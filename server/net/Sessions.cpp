@@ -48,21 +48,4 @@ bool Sessions::InGameElsewhere(std::string_view playerId, std::string_view devic
     return connection && connection->state.deviceId != deviceId && connection->state.sceneName == "GAME";
 }
 
-std::string Sessions::IssueToken(const std::string& playerId, std::int64_t nowMs) {
-    auto old = tokenOfPlayer.find(playerId);
-    if (old != tokenOfPlayer.end()) tokens.erase(old->second);
-    // Expired tokens of players who never came back go too, so the map stays small.
-    std::erase_if(tokens, [&](const auto& entry) { return entry.second.expiresMs <= nowMs; });
-    std::string token = RandomHex(24);
-    tokens[token] = Token{playerId, nowMs + kTokenLifetimeMs};
-    tokenOfPlayer[playerId] = token;
-    return token;
-}
-
-std::optional<std::string> Sessions::PlayerOfToken(std::string_view token, std::int64_t nowMs) const {
-    auto it = tokens.find(token);
-    if (it == tokens.end() || it->second.expiresMs <= nowMs) return std::nullopt;
-    return it->second.playerId;
-}
-
 }  // namespace server::net

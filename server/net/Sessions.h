@@ -25,22 +25,8 @@ public:
     bool PushToPlayer(std::string_view playerId, const protocol::Json& message) override;
     bool InGameElsewhere(std::string_view playerId, std::string_view deviceId) const override;
 
-    // The key a client resumes its session with after a dropped link. A new token replaces the
-    // player's previous one, so a login elsewhere makes the old device's token useless.
-    std::string IssueToken(const std::string& playerId, std::int64_t nowMs);
-    // The player the token belongs to, while it is valid.
-    std::optional<std::string> PlayerOfToken(std::string_view token, std::int64_t nowMs) const;
-
 private:
-    struct Token {
-        std::string playerId;
-        std::int64_t expiresMs;
-    };
-    static constexpr std::int64_t kTokenLifetimeMs = 24LL * 60 * 60 * 1000;
-
     std::map<std::string, std::weak_ptr<Connection>, std::less<>> byPlayer;
-    std::map<std::string, Token, std::less<>> tokens;
-    std::map<std::string, std::string, std::less<>> tokenOfPlayer;
 };
 
 }  // namespace server::net

@@ -168,12 +168,21 @@ CREATE TABLE match_payouts(
 );
 )sql";
 
+constexpr std::string_view kResumeTokens = R"sql(
+CREATE TABLE resume_tokens(
+    player_id TEXT PRIMARY KEY REFERENCES players(id),
+    token_hash TEXT NOT NULL UNIQUE,
+    expires_ms INTEGER NOT NULL
+);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, "accounts", kAccounts},
     {2, "ledger", kLedger},
     {3, "media_push_friends", kMedia},
     {4, "project_and_seasons", kProjectAndSeasons},
     {5, "matches", kMatches},
+    {6, "resume_tokens", kResumeTokens},
 };
 
 }  // namespace

@@ -122,6 +122,15 @@ protected:
     static std::string Notice() { return CommonCanvasManager::Instance->NotificationText(); }
     static bool OfflineShown() { return CommonCanvasManager::Instance->Panel_Offline->activeSelf(); }
 
+    // From the first scene, as a player starts the app: the persistent managers come with it.
+    void ReachLogin() {
+        harness_.LoadScene("1_Splash_Logo");
+        ASSERT_TRUE(StepUntil([] { return Scene() == "3_Login&Register"; }, 1200));
+        ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
+        ASSERT_TRUE(harness::Click("Canvas_Intro/BTN_Login"));
+        ASSERT_TRUE(StepUntil([] { return Scene() == "4_Login"; }));
+    }
+
     void TypeLogin(const std::string& password) {
         auto field = [](const char* path) { return harness::FindByPath(path)->GetComponent<engine::ui::InputField>(); };
         ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
@@ -138,11 +147,7 @@ protected:
 };
 
 TEST_F(EndToEndTest, SplashToHomeTakeoverAndServerRestart) {
-    harness_.LoadScene("1_Splash_Logo");
-    ASSERT_TRUE(StepUntil([] { return Scene() == "3_Login&Register"; }, 1200));
-    ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
-    ASSERT_TRUE(harness::Click("Canvas_Intro/BTN_Login"));
-    ASSERT_TRUE(StepUntil([] { return Scene() == "4_Login"; }));
+    ReachLogin();
 
     TypeLogin("wrong1");
     ASSERT_TRUE(StepUntil([] { return !Notice().empty(); }));
@@ -187,11 +192,10 @@ TEST_F(EndToEndTest, SplashToHomeTakeoverAndServerRestart) {
     EXPECT_FALSE(OfflineShown());
 }
 
-// The session should outlive a server restart: the server keeps its resume tokens in memory
-// only, so today the resumed session is refused and the player lands on the login. Enable
-// once the tokens are stored.
-TEST_F(EndToEndTest, DISABLED_AServerRestartKeepsThePlayerAtHome) {
-    harness_.LoadScene("4_Login");
+// The session outlives a server restart: the resumed session is accepted, so the player is
+// not sent to the login as if someone had logged in elsewhere.
+TEST_F(EndToEndTest, AServerRestartKeepsThePlayerAtHome) {
+    ReachLogin();
     TypeLogin(kPassword);
     ASSERT_TRUE(StepUntil([] { return Scene() == "6_Home"; }));
     server_->Stop();

@@ -36,6 +36,7 @@ protected:
         config.dataDir = dataDir;
         config.port = 0;
         config.httpPort = 0;
+        config.play.relayPort = 0;
         config.hashOps = 1;
         config.hashMemKiB = 8;
         StartServer();

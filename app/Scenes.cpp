@@ -1,13 +1,27 @@
 #include "app/Scenes.h"
 
 #include "app/scenes/SceneBuilders.h"
+#include "core/LoadSceneManager.h"
+#include "core/ShellObjects.h"
+#include "core/caches/CacheObjects.h"
 #include "platform/engine/Scene.h"
 
 namespace app {
+namespace {
+// The persistent managers come with whichever scene opens first (a build setting), and every
+// later scene finds them alive, so each builder asks for them and only the first creates them.
+void AddPersistentObjects(const AppConfig& config) {
+    if (!LoadSceneManager::Instance) AddShellObjects(config.shell);
+    AddCacheObjects();
+}
+}  // namespace
 
 void RegisterScenes(const AppConfig& config) {
     auto add = [&config](const char* name, void (*build)(const AppConfig&)) {
-        engine::SceneManager::Register(name, [config, build](engine::Scene&) { build(config); });
+        engine::SceneManager::Register(name, [config, build](engine::Scene&) {
+            AddPersistentObjects(config);
+            build(config);
+        });
     };
     add("1_Splash_Logo", scenes::BuildSplashLogo);
     add("2_Splash_Start", scenes::BuildSplashStart);

@@ -1,7 +1,6 @@
 // The home scene "6_Home": its manager, the mode chooser, the normal home's canvas and the
 // championship home with its pages and bars.
 #include "app/scenes/SceneBuilders.h"
-#include "core/caches/CacheObjects.h"
 #include "match/home/Home_Manager.h"
 #include "match/home/Home_Mode.h"
 #include "season/lobby/Season_Home_Manager.h"
@@ -93,7 +92,6 @@ void BuildChampionship(Home_Manager& manager) {
 }  // namespace
 
 void BuildHome(const AppConfig&) {
-    AddCacheObjects();
     auto& manager = engine::GameObject::Create("Home_Manager").AddComponent<Home_Manager>();
     BuildModeChooser(manager);
     auto& normal = HiddenCanvas("Canvas_Normal");

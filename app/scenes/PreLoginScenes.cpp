@@ -13,9 +13,8 @@ using engine::audio::AudioClips;
 namespace app::scenes {
 namespace {
 
-void BuildSplash(const AppConfig& config, const std::string& next, const char* clip, float clipSeconds,
+void BuildSplash(const std::string& next, const char* clip, float clipSeconds,
                  const char* caption) {
-    AddShellObjects(config.shell);
     auto& canvas = ScreenCanvas("Canvas_Splash");
     Title(canvas, "TARMOLIN", 60, 120);
     Label(canvas, "TXT_Caption", caption, ui::Centre(1200, 60, 0, -80), 36);
@@ -27,11 +26,11 @@ void BuildSplash(const AppConfig& config, const std::string& next, const char* c
 }  // namespace
 
 void BuildSplashLogo(const AppConfig& config) {
-    BuildSplash(config, config.splashLogoNext, "splash_logo", 1.0f, "Games for everyone");
+    BuildSplash(config.splashLogoNext, "splash_logo", 1.0f, "Games for everyone");
 }
 
 void BuildSplashStart(const AppConfig& config) {
-    BuildSplash(config, config.splashStartNext, "splash_start", 1.5f, "Play Whot, Ludo, Dice, 8-ball and Soccer");
+    BuildSplash(config.splashStartNext, "splash_start", 1.5f, "Play Whot, Ludo, Dice, 8-ball and Soccer");
 }
 
 void BuildIntro(const AppConfig&) {

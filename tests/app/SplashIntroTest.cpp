@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "core/CommonCanvasManager.h"
 #include "core/CommonSoundManager.h"
+#include "core/caches/DownloadPlayerInfoManager.h"
+#include "platform/engine/Harness.h"
 #include "core/Global.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "core/LoadSceneManager.h"
@@ -8,6 +11,27 @@
 #include "tests/app/AppFixture.h"
 
 namespace {
+
+// Which scene opens first is a build setting: whichever it is brings the persistent managers,
+// and the scenes after it do not make second copies.
+TEST(FirstSceneTest, AnyFirstSceneBringsThePersistentManagersOnce) {
+    for (const char* first : {"1_Splash_Logo", "3_Login&Register", "4_Login"}) {
+        engine::testing::Harness harness;
+        app::AppConfig config;
+        config.shell.serverPort = 1;  // nothing listens: the managers need no server to exist
+        app::RegisterScenes(config);
+        harness.LoadScene(first);
+        harness.StepFrames(2);
+        ASSERT_TRUE(LoadSceneManager::Instance) << first;
+        EXPECT_TRUE(CommonCanvasManager::Instance) << first;
+        EXPECT_TRUE(DownloadPlayerInfoManager::Instance) << first;
+        auto* manager = LoadSceneManager::Instance.get();
+        harness.LoadScene("4_Login");
+        harness.StepFrames(2);
+        EXPECT_EQ(LoadSceneManager::Instance.get(), manager) << first;
+        engine::SceneManager::ClearRegistry();
+    }
+}
 
 TEST(SplashTest, EachSplashWaitsFourSecondsPlusItsClipsThenLoadsItsNextScene) {
     AppFixture f;

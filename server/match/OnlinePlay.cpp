@@ -5,6 +5,7 @@
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
+#include "server/scripts/LudoScript.h"
 #include "server/scripts/TestPotScript.h"
 #include "server/store/Players.h"
 
@@ -19,6 +20,7 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
     // Stakes of matches that a stop or crash interrupted go back before anyone plays again.
     money.RecoverUnfinished();
     ArmSettlementKill();
+    scripts.Register("LUDO", [](relay::SessionServices& ss) { return std::make_unique<scripts::LudoScript>(ss); });
     for (const std::string& game : settings.testScriptGames)
         scripts.Register(game, [](relay::SessionServices& services) {
             return std::make_unique<scripts::TestPotScript>(services);

@@ -7,6 +7,7 @@
 #include "server/common/JsonRead.h"
 #include "server/scripts/LudoScript.h"
 #include "server/scripts/TestPotScript.h"
+#include "server/scripts/WhotScript.h"
 #include "server/store/Players.h"
 
 namespace server::match {
@@ -21,6 +22,7 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
     money.RecoverUnfinished();
     ArmSettlementKill();
     scripts.Register("LUDO", [](relay::SessionServices& ss) { return std::make_unique<scripts::LudoScript>(ss); });
+    scripts.Register("WHOT", [](relay::SessionServices& ss) { return std::make_unique<scripts::WhotScript>(ss); });
     for (const std::string& game : settings.testScriptGames)
         scripts.Register(game, [](relay::SessionServices& services) {
             return std::make_unique<scripts::TestPotScript>(services);

@@ -4,6 +4,7 @@
 
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
+#include "server/season/SeasonEvents.h"
 #include "server/store/AuthTables.h"
 #include "server/store/Media.h"
 #include "server/store/Migrations.h"
@@ -68,6 +69,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddPlayerEvents(events, services);
     events::AddProjectEvents(events, services);
     events::AddMessageEvents(events, services);
+    season::AddSeasonEvents(events, services);
     events::AddBlockedGuard(events, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
     AddRequests();

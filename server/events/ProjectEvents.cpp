@@ -5,7 +5,6 @@
 #include "server/store/Project.h"
 
 namespace server::events {
-namespace {
 
 Json SeasonJson(const store::SeasonRecord& s) {
     Json season;
@@ -22,6 +21,8 @@ Json SeasonJson(const store::SeasonRecord& s) {
     season["Other"] = Json{{"Enable_Normal", s.enableNormal}, {"Enable_Final", s.enableFinal}};
     return season;
 }
+
+namespace {
 
 void LoadProject(EventCall& call, Services& s) {
     auto data = store::Project(s.db).Setting("project");

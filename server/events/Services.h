@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/Json.h"
 #include "server/common/Clock.h"
 #include "server/net/Sessions.h"
 #include "server/store/Db.h"
+#include "server/store/Project.h"
 
 namespace server::events {
 
@@ -31,6 +33,9 @@ void AddProjectEvents(EventTable& table, Services& services);
 void AddMessageEvents(EventTable& table, Services& services);
 // Refuses every event but the record load and the status report for a blocked account.
 void AddBlockedGuard(EventTable& table, Services& services);
+
+// The season record as every season reply carries it ("SeasonData").
+protocol::Json SeasonJson(const store::SeasonRecord& season);
 
 // Nicknames: 1 to 10 characters, no blanks or control characters.
 bool IsValidNickName(std::string_view nick);

@@ -176,6 +176,34 @@ CREATE TABLE resume_tokens(
 );
 )sql";
 
+// The season's scores per player and period ('DAY' with its yyyyMMdd key, 'WEEK' with its
+// year-and-week key, 'TOTAL' with an empty key), and the draws held for finished periods: one row
+// per place, whose key keeps a draw (and its prize) from ever being held twice.
+constexpr std::string_view kSeasonScores = R"sql(
+CREATE TABLE season_scores(
+    season_id TEXT NOT NULL REFERENCES seasons(id),
+    player_id TEXT NOT NULL REFERENCES players(id),
+    period TEXT NOT NULL CHECK(period IN ('DAY', 'WEEK', 'TOTAL')),
+    period_key TEXT NOT NULL,
+    score INTEGER NOT NULL CHECK(score >= 0),
+    game_plays INTEGER NOT NULL CHECK(game_plays >= 0),
+    updated_ms INTEGER NOT NULL,
+    PRIMARY KEY(season_id, period, period_key, player_id)
+);
+CREATE INDEX season_scores_board ON season_scores(season_id, period, period_key, score DESC, updated_ms);
+CREATE TABLE season_draws(
+    season_id TEXT NOT NULL REFERENCES seasons(id),
+    period TEXT NOT NULL CHECK(period IN ('DAY', 'WEEK')),
+    period_key TEXT NOT NULL,
+    place INTEGER NOT NULL CHECK(place >= 1),
+    player_id TEXT NOT NULL REFERENCES players(id),
+    prize INTEGER NOT NULL CHECK(prize >= 0),
+    transaction_id TEXT NOT NULL DEFAULT '',
+    drawn_ms INTEGER NOT NULL,
+    PRIMARY KEY(season_id, period, period_key, place)
+);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, "accounts", kAccounts},
     {2, "ledger", kLedger},
@@ -183,6 +211,7 @@ constexpr Migration kMigrations[] = {
     {4, "project_and_seasons", kProjectAndSeasons},
     {5, "matches", kMatches},
     {6, "resume_tokens", kResumeTokens},
+    {7, "season_scores", kSeasonScores},
 };
 
 }  // namespace

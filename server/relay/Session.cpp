@@ -238,6 +238,7 @@ bool Session::Settle(const std::vector<std::string>& winners) {
         auto outcome = deps.money.Settle(matchId, PayoutsFor(kind, group, static_cast<int>(players.size()), stake, winners));
         if (!outcome.settled) return false;
         moved = std::move(outcome.moved);
+        if (!moved.empty()) payoutTransactionId = moved.front().transactionId;
     }
     PushMovements(moved);
     End();

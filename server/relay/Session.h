@@ -54,6 +54,7 @@ public:
     const SessionPlayer* PlayerOfPeer(PeerId peer) const override;
     void Send(const std::vector<PeerId>& targets, std::int32_t opCode, const protocol::PacketData& data) override;
     bool Settle(const std::vector<std::string>& winnersInPlaceOrder) override;
+    std::string PayoutTransactionId() const override { return payoutTransactionId; }
     void Cancel() override;
     TimerId StartTimer(std::int64_t delayMs, std::function<void()> callback) override;
     void CancelTimer(TimerId id) override;
@@ -78,6 +79,7 @@ private:
     Deps deps;
     std::string matchId;
     std::string group;
+    std::string payoutTransactionId;
     match::MatchKind kind;
     std::int64_t stake = 0;
     std::vector<SessionPlayer> players;

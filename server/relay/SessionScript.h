@@ -57,6 +57,9 @@ public:
     virtual bool Settle(const std::vector<std::string>& winnersInPlaceOrder) = 0;
     // Ends the match with cancel game (102) to everyone and every stake refunded.
     virtual void Cancel() = 0;
+    // The ledger transaction of this match's payout once Settle has paid, for the result
+    // packets that show it; "" before that or when nothing was paid.
+    virtual std::string PayoutTransactionId() const { return ""; }
 
     // One-shot timers on the server's loop; they die with the session.
     using TimerId = std::uint64_t;

@@ -194,7 +194,7 @@ PacketData LudoScript::Snapshot() const {
     data.SetInt(3, turnShown ? static_cast<std::int32_t>(std::min<std::int64_t>(used.count(), INT32_MAX)) : 0);
     data.SetInt(4, turnShown && game.phase == LUDO::TurnPhase::WaitingForRoll ? 1 : 0);
     // The payout's transaction ID reaches each player in its "TRANSACTION" message.
-    data.SetString(5, "");
+    data.SetString(5, services.PayoutTransactionId());
     data.SetString(6, Joined(players, [](const relay::SessionPlayer& p) { return p.id; }));
     data.SetString(7, turnShown ? Joined(game.Steps_List, [](int v) { return std::to_string(v); }) : "");
     for (std::size_t i = 0; i < players.size(); ++i) {

@@ -32,6 +32,7 @@ public:
         return paid;
     }
     void Cancel() override { inner.Cancel(); }
+    std::string PayoutTransactionId() const override { return inner.PayoutTransactionId(); }
     TimerId StartTimer(std::int64_t delayMs, std::function<void()> callback) override {
         return inner.StartTimer(delayMs, std::move(callback));
     }
@@ -294,6 +295,9 @@ TEST_F(LudoScriptTest, AGamePlayedToItsEndPaysTheWinnerOnceAndTheBalancesComeFir
     Snapshot(winner);
     Snapshot(loser);
     ASSERT_TRUE(Until([&] { return winner.transactions.size() == 2; }));
+    // The snapshot names the payout's transaction, the one "TRANSACTION" announced.
+    EXPECT_EQ(end.GetString(5), winner.transactions[1].GetString("ID"));
+    EXPECT_FALSE(end.GetString(5).value_or("").empty());
     PollFor(std::chrono::milliseconds(50));
     EXPECT_EQ(winner.transactions.size(), 2u);
     EXPECT_EQ(loser.transactions.size(), 1u);

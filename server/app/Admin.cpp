@@ -14,6 +14,7 @@
 #include "server/store/Migrations.h"
 #include "server/store/PlayerJson.h"
 #include "server/store/Players.h"
+#include "server/store/Vouchers.h"
 
 namespace server::app {
 namespace {
@@ -61,6 +62,21 @@ int Show(store::Db& db, const AdminOptions& o) {
     return 0;
 }
 
+// Prints the new voucher's code: the store keeps only its hash, so this is the one place it shows.
+int CreateVoucher(store::Db& db, const AdminOptions& o) {
+    if (o.amount <= 0) return Fail("give --amount as whole naira above 0");
+    std::cout << store::Vouchers(db).Create(o.amount, SystemClock().NowMs()).pin << "\n";
+    return 0;
+}
+
+int AssignTransferAccount(store::Db& db, const AdminOptions& o) {
+    if (o.accountNumber.empty() || o.bank.empty()) return Fail("give --account-number and --bank");
+    if (!store::Players(db).FindById(o.player)) return Fail("no such player");
+    if (!store::TransferAccounts(db).Assign(o.player, o.accountNumber, o.bank))
+        return Fail("the account number belongs to another player");
+    return 0;
+}
+
 }  // namespace
 
 CLI::App* AddAdminCommand(CLI::App& app, AdminOptions& o) {
@@ -96,6 +112,12 @@ CLI::App* AddAdminCommand(CLI::App& app, AdminOptions& o) {
     CLI::App* friends = command("add-friends", "make two players friends");
     friends->add_option("--player", o.player)->required();
     friends->add_option("--friend", o.friendId)->required();
+    CLI::App* voucher = command("create-voucher", "make a voucher worth the amount in coins; prints its code");
+    voucher->add_option("--amount", o.amount)->required();
+    CLI::App* transfer = command("assign-transfer-account", "give a player a bank-transfer deposit account");
+    transfer->add_option("--player", o.player)->required();
+    transfer->add_option("--account-number", o.accountNumber)->required();
+    transfer->add_option("--bank", o.bank)->required();
     return admin;
 }
 
@@ -109,6 +131,8 @@ int RunAdmin(const AdminOptions& o) {
         if (o.command == "credit") return Book(db, o, 1);
         if (o.command == "debit") return Book(db, o, -1);
         if (o.command == "show") return Show(db, o);
+        if (o.command == "create-voucher") return CreateVoucher(db, o);
+        if (o.command == "assign-transfer-account") return AssignTransferAccount(db, o);
         if (o.command == "add-friends") {
             if (!players.FindById(o.player) || !players.FindById(o.friendId) || o.player == o.friendId)
                 return Fail("no such pair of players");

@@ -16,6 +16,8 @@ struct AdminOptions {
     std::string player, phone, password, nickName, fullName, friendId, reason = "admin";
     int status = 1;
     long long coins = 0, cash = 0;
+    long long amount = 0;
+    std::string accountNumber, bank;
 };
 
 // `tarmolin-server admin --data-dir D <command>`: works on the SQLite file directly, which WAL

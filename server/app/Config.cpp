@@ -38,6 +38,11 @@ void AddConfigOptions(CLI::App& app, Config& c) {
 
     match::AddPlayOptions(app, c.play);
 
+    app.add_option("--services-api-key", c.account.servicesApiKey,
+                   "key of the voucher and transfer-account services (empty: they refuse every request)");
+    app.add_option("--admin-phones", c.account.adminPhones, "phone numbers of the bot-account administrators");
+    app.add_option("--challenge-min-entry", c.account.challengeMinEntry, "smallest stake the weekly statistics count");
+
     auto& s = c.season;
     app.add_option("--season-id", s.id);
     app.add_option("--season-name", s.name);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "server/account/Account.h"
 #include "server/auth/AuthService.h"
 #include "server/events/Services.h"
 #include "server/match/PlaySettings.h"
@@ -58,6 +59,7 @@ struct Config {
     ProjectSeed project;
     SeasonSeed season;
     match::PlaySettings play;
+    account::AccountSettings account;
 
     auth::AuthSettings AuthSettings() const;
 };

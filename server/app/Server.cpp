@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "protocol/Messages.h"
+#include "server/account/Account.h"
 #include "server/common/JsonRead.h"
 #include "server/season/SeasonEvents.h"
 #include "server/store/AuthTables.h"
@@ -69,6 +70,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddPlayerEvents(events, services);
     events::AddProjectEvents(events, services);
     events::AddMessageEvents(events, services);
+    account::AddAccountEvents(events, services, config.account);
     season::AddSeasonEvents(events, services);
     events::AddBlockedGuard(events, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
@@ -76,6 +78,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), router,
                                              [this](const std::shared_ptr<net::Connection>& closed) { OnClosed(closed); });
     http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), *uploads);
+    account::AddAccountRoutes(*http, *db, clock, sessions, config.account);
     online = std::make_unique<match::OnlinePlay>(io, *db, clock, sessions, config.host, config.play);
     online->AddRequests(router);
     uploads->SetBaseUrl(!config.publicHttpUrl.empty() ? config.publicHttpUrl

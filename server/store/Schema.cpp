@@ -204,6 +204,27 @@ CREATE TABLE season_draws(
 );
 )sql";
 
+// Vouchers are made by an operator and redeemed at most once: the code is kept only as its
+// hash, and the redemption's ledger transaction is recorded on the row in the same storage
+// transaction as the credit. Transfer accounts are the deposit accounts an operator assigns.
+constexpr std::string_view kVouchersAndTransfers = R"sql(
+CREATE TABLE vouchers(
+    pin_hash TEXT PRIMARY KEY,
+    serial TEXT NOT NULL UNIQUE,
+    amount INTEGER NOT NULL CHECK(typeof(amount) = 'integer' AND amount > 0),
+    created_ms INTEGER NOT NULL,
+    used_by TEXT REFERENCES players(id),
+    used_ms INTEGER,
+    transaction_id TEXT,
+    CHECK((used_by IS NULL) = (transaction_id IS NULL))
+);
+CREATE TABLE transfer_accounts(
+    player_id TEXT PRIMARY KEY REFERENCES players(id),
+    account_number TEXT NOT NULL UNIQUE,
+    bank TEXT NOT NULL
+);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, "accounts", kAccounts},
     {2, "ledger", kLedger},
@@ -212,6 +233,7 @@ constexpr Migration kMigrations[] = {
     {5, "matches", kMatches},
     {6, "resume_tokens", kResumeTokens},
     {7, "season_scores", kSeasonScores},
+    {8, "vouchers_and_transfers", kVouchersAndTransfers},
 };
 
 }  // namespace

@@ -19,26 +19,66 @@ constexpr auto kDeadline = std::chrono::seconds(30);
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    HttpSession(boost::asio::ip::tcp::socket socket, Uploads& uploads) : stream(std::move(socket)), uploads(uploads) {
+    using Routes = std::map<std::string, ServiceRoute, std::less<>>;
+
+    HttpSession(boost::asio::ip::tcp::socket socket, Uploads& uploads, const Routes& routes)
+        : stream(std::move(socket)), uploads(uploads), routes(routes) {
         parser.body_limit(kMaxBodyBytes);
     }
 
     void Start() {
         stream.expires_after(kDeadline);
-        http::async_read(stream, buffer, parser,
-                         [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRead(error); });
+        // The header first, so that the route's own bound applies before any body is read.
+        http::async_read_header(stream, buffer, parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
+            self->OnHeader(error);
+        });
     }
 
 private:
+    static HttpResult TooLarge() { return {413, "text/plain", "the request is too large"}; }
+
+    static std::string_view PathOf(const http::request<http::string_body>& request) {
+        std::string_view target(request.target().data(), request.target().size());
+        return target.substr(0, target.find('?'));
+    }
+
+    void OnHeader(beast::error_code error) {
+        if (error) return;
+        const auto& request = parser.get();
+        if (request.method() == http::verb::post) {
+            auto it = routes.find(PathOf(request));
+            if (it != routes.end()) route = &it->second;
+        }
+        if (route) {
+            // The parser judges a declared length against the limit it had when the header ended,
+            // so a route's smaller bound is checked here, and again on the body read.
+            auto length = parser.content_length();
+            if (length && *length > route->maxBodyBytes) return Respond(TooLarge(), request.version());
+            parser.body_limit(route->maxBodyBytes);
+        }
+        http::async_read(stream, buffer, parser,
+                         [self = shared_from_this()](beast::error_code e, std::size_t) { self->OnRead(e); });
+    }
+
+    HttpResult RunRoute(const http::request<http::string_body>& request) {
+        ServiceRequest service{request.body(), [&request](std::string_view name) {
+                                   auto value = request[beast::string_view(name.data(), name.size())];
+                                   return std::string_view(value.data(), value.size());
+                               }};
+        return route->handle(service);
+    }
+
     void OnRead(beast::error_code error) {
-        if (error == http::error::body_limit) return Respond({413, "text/plain", "the upload is too large"}, 11);
+        if (error == http::error::body_limit) return Respond(TooLarge(), 11);
         if (error) return;  // broken or abandoned request: just drop the connection
         const auto& request = parser.get();
-        std::string_view target(request.target().data(), request.target().size());
-        target = target.substr(0, target.find('?'));
+        if (route && request.body().size() > route->maxBodyBytes) return Respond(TooLarge(), request.version());
+        std::string_view target = PathOf(request);
         HttpResult result{404, "text/plain", "not found"};
         try {
-            if (request.method() == http::verb::post && target.starts_with("/upload/")) {
+            if (route) {
+                result = RunRoute(request);
+            } else if (request.method() == http::verb::post && target.starts_with("/upload/")) {
                 auto contentType = request[http::field::content_type];
                 result = uploads.Receive(target.substr(8), std::string_view(contentType.data(), contentType.size()),
                                          request.body());
@@ -72,6 +112,8 @@ private:
     beast::flat_buffer buffer;
     http::request_parser<http::string_body> parser;
     Uploads& uploads;
+    const Routes& routes;
+    const ServiceRoute* route = nullptr;
 };
 }  // namespace
 
@@ -83,10 +125,12 @@ HttpServer::HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::
 void HttpServer::Accept() {
     acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
         if (error == boost::asio::error::operation_aborted) return;
-        if (!error) std::make_shared<HttpSession>(std::move(socket), uploads)->Start();
+        if (!error) std::make_shared<HttpSession>(std::move(socket), uploads, routes)->Start();
         Accept();
     });
 }
+
+void HttpServer::AddPostRoute(std::string path, ServiceRoute route) { routes[std::move(path)] = std::move(route); }
 
 void HttpServer::Stop() {
     boost::system::error_code ignored;

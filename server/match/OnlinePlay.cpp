@@ -5,6 +5,7 @@
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
+#include "server/scripts/DiceScript.h"
 #include "server/scripts/LudoScript.h"
 #include "server/scripts/TestPotScript.h"
 #include "server/scripts/WhotScript.h"
@@ -23,6 +24,7 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
     ArmSettlementKill();
     scripts.Register("LUDO", [](relay::SessionServices& ss) { return std::make_unique<scripts::LudoScript>(ss); });
     scripts.Register("WHOT", [](relay::SessionServices& ss) { return std::make_unique<scripts::WhotScript>(ss); });
+    scripts.Register("DICE", [](relay::SessionServices& ss) { return std::make_unique<scripts::DiceScript>(ss); });
     for (const std::string& game : settings.testScriptGames)
         scripts.Register(game, [](relay::SessionServices& services) {
             return std::make_unique<scripts::TestPotScript>(services);

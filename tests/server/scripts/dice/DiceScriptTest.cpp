@@ -1,0 +1,380 @@
+#include <algorithm>
+#include <deque>
+#include <random>
+
+#include "games/dice/rules/DiceMatch.h"
+#include "match/rules/PrizeRules.h"
+#include "server/scripts/DiceScript.h"
+#include "tests/server/online/OnlineFixture.h"
+
+namespace server::testing {
+namespace {
+
+using protocol::PacketData;
+using scripts::DiceScript;
+
+// The script under test with its settlements and sends written to a log, so the order of the
+// payout and the deciding packet is seen where it is made.
+class LoggedDice final : public relay::SessionScript, private relay::SessionServices {
+public:
+    LoggedDice(relay::SessionServices& inner, scripts::DiceScriptOptions options, std::vector<std::string>& log)
+        : inner(inner), log(log), script(*this, std::move(options)) {}
+
+    std::optional<std::int32_t> StateOpcode() const override { return script.StateOpcode(); }
+    void OnStart() override { script.OnStart(); }
+    void OnPacket(relay::PeerId p, std::int32_t op, const PacketData& d) override { script.OnPacket(p, op, d); }
+    void OnStateRequest(relay::PeerId p) override { script.OnStateRequest(p); }
+    void OnPlayerLeft(relay::PeerId p) override { script.OnPlayerLeft(p); }
+
+private:
+    const std::string& MatchId() const override { return inner.MatchId(); }
+    const match::MatchKind& Kind() const override { return inner.Kind(); }
+    std::int64_t Stake() const override { return inner.Stake(); }
+    const std::vector<relay::SessionPlayer>& Players() const override { return inner.Players(); }
+    const relay::SessionPlayer* PlayerOfPeer(relay::PeerId peer) const override { return inner.PlayerOfPeer(peer); }
+    void Send(const std::vector<relay::PeerId>& targets, std::int32_t opCode, const PacketData& data) override {
+        log.push_back(std::to_string(opCode));
+        inner.Send(targets, opCode, data);
+    }
+    bool Settle(const std::vector<std::string>& winners) override {
+        const bool paid = inner.Settle(winners);
+        log.push_back(paid ? "settled " + DICE::JoinIds(winners) : "unpaid");
+        return paid;
+    }
+    std::string PayoutTransactionId() const override { return inner.PayoutTransactionId(); }
+    void Cancel() override {
+        log.push_back("cancel");
+        inner.Cancel();
+    }
+    TimerId StartTimer(std::int64_t delayMs, std::function<void()> callback) override {
+        return inner.StartTimer(delayMs, std::move(callback));
+    }
+    void CancelTimer(TimerId id) override { inner.CancelTimer(id); }
+
+    relay::SessionServices& inner;
+    std::vector<std::string>& log;
+    DiceScript script;
+};
+
+class DiceScriptTest : public OnlineFixture {
+protected:
+    void Tune(match::PlaySettings& s) override { s.testScriptGames.clear(); }
+    void SetUp() override {
+        OnlineFixture::SetUp();
+        options.roundMs = 10'000;
+        options.graceMs = 0;
+        options.countdownMs = 60;
+        options.scoreDelayMs = 20;
+        // The queued faces first, then a seeded engine.
+        options.dice = [this](int lo, int hi) {
+            if (faces.empty()) return std::uniform_int_distribution<int>(lo, hi)(engine);
+            const int face = faces.front();
+            faces.pop_front();
+            return face;
+        };
+        server->Online().Scripts().Register("DICE", [this](relay::SessionServices& services) {
+            return std::make_unique<LoggedDice>(services, options, log);
+        });
+    }
+
+    // Matched and started; returned in seat (peer) order.
+    std::vector<OnlinePlayer*> Started(int count, std::int64_t stake = 100, std::int64_t coins = 1000) {
+        auto group = Matched(count, "DICE_" + std::to_string(count), stake, coins);
+        EXPECT_TRUE(StartSession(group));
+        auto participants = backend::MatchMessage(group[0]->Last(protocol::kMatchFoundMessage)).GetParticipants();
+        std::vector<OnlinePlayer*> seats;
+        for (const auto& participant : participants)
+            for (auto* p : group)
+                if (p->id == participant.id) seats.push_back(p);
+        EXPECT_EQ(seats.size(), group.size());
+        return seats;
+    }
+
+    bool Arrived(const std::vector<OnlinePlayer*>& group, std::int32_t opCode, std::size_t count) {
+        return Until([&] {
+            for (auto* p : group)
+                if (p->PacketsOf(opCode).size() < count) return false;
+            return true;
+        });
+    }
+    // A roll request; resent while the round has not yet opened (a second request in an open
+    // round is ignored, so a resend never rolls twice).
+    void Roll(OnlinePlayer& p) {
+        const std::size_t before = p.PacketsOf(DiceScript::kRoll).size();
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            p.rt->Send(DiceScript::kRoll, {}, {0});
+            if (Until([&] { return p.PacketsOf(DiceScript::kRoll).size() > before; }, std::chrono::milliseconds(100)))
+                return;
+        }
+        ADD_FAILURE() << "no roll result for " << p.id;
+    }
+    // A state request answered: also a barrier, since the script handles a sender's packets in order.
+    PacketData State(OnlinePlayer& p) {
+        const std::size_t before = p.PacketsOf(DiceScript::kState).size();
+        p.rt->Send(DiceScript::kState, {}, {0});
+        EXPECT_TRUE(Until([&] { return p.PacketsOf(DiceScript::kState).size() > before; }));
+        auto replies = p.PacketsOf(DiceScript::kState);
+        return replies.empty() ? PacketData() : replies.back().data;
+    }
+    static PacketData RollResult(const std::string& id, int first, int second) {
+        return PacketData().SetString(2, id).SetInt(3, first + second).SetInt(4, first).SetInt(5, second);
+    }
+    static std::string Ids(const std::vector<OnlinePlayer*>& players) {
+        std::vector<std::string> ids;
+        for (auto* p : players) ids.push_back(p->id);
+        return DICE::JoinIds(ids);
+    }
+    std::size_t LogIndex(const std::string& entry) const {
+        return static_cast<std::size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
+    }
+    std::size_t LastLogIndex(const std::string& entry) const {
+        const auto it = std::find(log.rbegin(), log.rend(), entry);
+        return it == log.rend() ? 0 : static_cast<std::size_t>(log.rend() - it - 1);
+    }
+    std::size_t LogCount(const std::string& prefix) const {
+        return static_cast<std::size_t>(
+            std::count_if(log.begin(), log.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    }
+
+    scripts::DiceScriptOptions options;
+    std::deque<int> faces;
+    std::mt19937 engine{20240611};
+    std::vector<std::string> log;
+};
+
+TEST_F(DiceScriptTest, TheServerRollsOncePerPlayerAndTheJudgedRoundPaysBeforeItsResult) {
+    faces = {6, 5, 1, 2};
+    auto seats = Started(2);
+    auto& a = *seats[0];
+    auto& b = *seats[1];
+
+    Roll(a);
+    a.rt->Send(DiceScript::kRoll, {}, {0});  // a second roll in the round
+    PacketData mid = State(a);
+    EXPECT_EQ(mid.GetInt(2), 1);
+    EXPECT_EQ(mid.GetString(3), Ids(seats));
+    EXPECT_EQ(mid.GetString(4), "11/0");
+    EXPECT_EQ(mid.GetString(5), "");
+    ASSERT_TRUE(mid.GetFloat(1));
+    EXPECT_GE(*mid.GetFloat(1), 0.0f);
+    EXPECT_LE(*mid.GetFloat(1), static_cast<float>(options.roundMs));
+    ASSERT_TRUE(Arrived(seats, DiceScript::kRoll, 1));
+    for (auto* p : seats) {
+        ASSERT_EQ(p->PacketsOf(DiceScript::kRoll).size(), 1u);
+        EXPECT_EQ(p->PacketsOf(DiceScript::kRoll)[0].sender, 0u);
+        EXPECT_EQ(p->PacketsOf(DiceScript::kRoll)[0].data, RollResult(a.id, 6, 5));
+    }
+
+    Roll(b);
+    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 1));
+    for (auto* p : seats) {
+        EXPECT_EQ(p->PacketsOf(DiceScript::kRoll)[1].data, RollResult(b.id, 1, 2));
+        PacketData result = p->PacketsOf(DiceScript::kRoundResult)[0].data;
+        EXPECT_EQ(result.GetInt(1), 11);
+        EXPECT_EQ(result.GetString(2), a.id);
+        EXPECT_EQ(result.GetString(3), a.id);
+    }
+    EXPECT_EQ(LogCount("settled"), 1u);
+    EXPECT_LT(LogIndex("settled " + a.id), LogIndex("25"));
+
+    ASSERT_TRUE(Until([&] { return a.transactions.size() == 2 && b.transactions.size() == 1; }));
+    EXPECT_EQ(b.PacketsOf(DiceScript::kRoundResult)[0].data.GetString(5), a.transactions.back().GetString("ID"));
+    EXPECT_EQ(Balances(a).coins, 900);
+    EXPECT_EQ(Balances(a).cash, prize::NetPrize(2, 100));
+    EXPECT_EQ(Balances(b).coins, 900);
+    EXPECT_EQ(Balances(b).cash, 0);
+
+    // Over: no more rolls, and the state says so.
+    b.rt->Send(DiceScript::kRoll, {}, {0});
+    EXPECT_EQ(State(b).GetInt(2), 0);
+    EXPECT_EQ(b.PacketsOf(DiceScript::kRoll).size(), 2u);
+}
+
+TEST_F(DiceScriptTest, ADrawIsPlayedAgainByEveryContenderForTheSamePlace) {
+    options.countdownMs = 400;
+    faces = {3, 3, 4, 2, 1, 1, 2, 1};
+    auto seats = Started(2);
+    auto& a = *seats[0];
+    auto& b = *seats[1];
+    Roll(a);
+    Roll(b);
+    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 1));
+    PacketData draw = a.PacketsOf(DiceScript::kRoundResult)[0].data;
+    EXPECT_EQ(draw.GetInt(1), 6);
+    EXPECT_EQ(draw.GetString(2), a.id + "/" + b.id);
+    EXPECT_EQ(draw.GetString(3), "");
+    EXPECT_EQ(draw.GetString(5), "");
+    EXPECT_EQ(LogCount("settled"), 0u);
+
+    // During the countdown no round is open.
+    a.rt->Send(DiceScript::kRoll, {}, {0});
+    State(a);
+    EXPECT_EQ(a.PacketsOf(DiceScript::kRoll).size(), 2u);
+
+    Roll(a);
+    Roll(b);
+    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 2));
+    for (auto* p : seats) {
+        auto rolls = p->PacketsOf(DiceScript::kRoll);
+        ASSERT_EQ(rolls.size(), 4u);
+        EXPECT_EQ(rolls[2].data, RollResult(a.id, 1, 1));
+        EXPECT_EQ(rolls[3].data, RollResult(b.id, 2, 1));
+        PacketData result = p->PacketsOf(DiceScript::kRoundResult)[1].data;
+        EXPECT_EQ(result.GetInt(1), 3);
+        EXPECT_EQ(result.GetString(2), b.id);
+        EXPECT_EQ(result.GetString(3), b.id);
+    }
+    EXPECT_LT(LogIndex("settled " + b.id), log.size());
+}
+
+TEST_F(DiceScriptTest, WhenTheRoundClockRunsOutAPlayerWhoDidNotRollScoresNothing) {
+    options.roundMs = 300;
+    faces = {1, 1};
+    auto seats = Started(2);
+    auto& a = *seats[0];
+    auto& b = *seats[1];
+    Roll(a);
+    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 1));
+    PacketData result = b.PacketsOf(DiceScript::kRoundResult)[0].data;
+    EXPECT_EQ(result.GetInt(1), 2);
+    EXPECT_EQ(result.GetString(2), a.id);
+    EXPECT_EQ(result.GetString(3), a.id);
+    EXPECT_EQ(LogCount("settled " + a.id), 1u);
+    // Too late: the round was judged without it.
+    b.rt->Send(DiceScript::kRoll, {}, {0});
+    State(b);
+    EXPECT_EQ(b.PacketsOf(DiceScript::kRoll).size(), 1u);
+}
+
+TEST_F(DiceScriptTest, PlayersWhoNeverRollAreCancelledWithTheirStakesBack) {
+    options.roundMs = 100;
+    options.maxIdleRounds = 3;
+    auto seats = Started(2);
+    ASSERT_TRUE(Arrived(seats, relay::opcode::kCancelGame, 1));
+    for (auto* p : seats) {
+        auto results = p->PacketsOf(DiceScript::kRoundResult);
+        // The last idle draw is not announced: cancel game ends it.
+        ASSERT_EQ(results.size(), 2u);
+        for (const auto& r : results) {
+            EXPECT_EQ(r.data.GetInt(1), 0);
+            EXPECT_EQ(r.data.GetString(2), Ids(seats));
+            EXPECT_EQ(r.data.GetString(3), "");
+        }
+    }
+    EXPECT_EQ(LogCount("settled"), 0u);
+    EXPECT_EQ(LogCount("cancel"), 1u);
+    for (auto* p : seats) {
+        ASSERT_TRUE(Until([&] { return p->transactions.size() == 2; }));
+        EXPECT_EQ(Balances(*p).coins, 1000);
+    }
+}
+
+TEST_F(DiceScriptTest, TenPlayersFillTwoPaidPlacesThatArePaidOnceInPlaceOrder) {
+    const std::int64_t stake = 10000;
+    const std::vector<int> amounts = prize::DicePlaces(10, static_cast<int>(stake));
+    ASSERT_EQ(amounts.size(), 2u);
+    auto seats = Started(10, stake, stake);
+    // Round 1: seat 1 alone throws 12.
+    for (int seat = 0; seat < 10; ++seat) {
+        const std::deque<int> roll = seat == 1 ? std::deque<int>{6, 6} : std::deque<int>{seat % 5 + 1, 1};
+        faces.insert(faces.end(), roll.begin(), roll.end());
+    }
+    for (auto* p : seats) Roll(*p);
+    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 1));
+    PacketData first = seats[0]->PacketsOf(DiceScript::kRoundResult)[0].data;
+    EXPECT_EQ(first.GetString(2), seats[1]->id);
+    EXPECT_EQ(first.GetString(3), seats[1]->id);
+    EXPECT_EQ(LogCount("settled"), 0u);
+
+    // Round 2, for second place: the placed player's request is ignored; seat 7 throws 11.
+    for (int seat = 0; seat < 10; ++seat) {
+        if (seat == 1) continue;
+        const std::deque<int> roll = seat == 7 ? std::deque<int>{6, 5} : std::deque<int>{seat % 4 + 1, 2};
+        faces.insert(faces.end(), roll.begin(), roll.end());
+    }
+    Roll(*seats[0]);
+    seats[1]->rt->Send(DiceScript::kRoll, {}, {0});
+    State(*seats[1]);
+    for (int seat = 2; seat < 10; ++seat) Roll(*seats[seat]);
+    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 2));
+    for (auto* p : seats) {
+        EXPECT_EQ(p->PacketsOf(DiceScript::kRoll).size(), 19u);
+        PacketData last = p->PacketsOf(DiceScript::kRoundResult)[1].data;
+        EXPECT_EQ(last.GetInt(1), 11);
+        EXPECT_EQ(last.GetString(3), seats[1]->id + "/" + seats[7]->id);
+    }
+    const std::string settled = "settled " + seats[1]->id + "/" + seats[7]->id;
+    EXPECT_EQ(LogCount("settled"), 1u);
+    EXPECT_LT(LogIndex(settled), LastLogIndex("25"));
+
+    for (int seat = 0; seat < 10; ++seat) {
+        auto& p = *seats[seat];
+        const int prize = seat == 1 ? amounts[0] : seat == 7 ? amounts[1] : 0;
+        ASSERT_TRUE(Until([&] { return p.transactions.size() == (prize ? 2u : 1u); })) << seat;
+        EXPECT_EQ(Balances(p).coins, 0) << seat;
+        EXPECT_EQ(Balances(p).cash, prize) << seat;
+    }
+}
+
+TEST_F(DiceScriptTest, WhenTheRestStopRollingThePlacesAlreadyWonArePaidAndTheIdleAreSentHome) {
+    const std::int64_t stake = 10000;
+    const std::vector<int> amounts = prize::DicePlaces(10, static_cast<int>(stake));
+    options.roundMs = 100;
+    options.maxIdleRounds = 2;
+    auto seats = Started(10, stake, stake);
+    for (int seat = 0; seat < 10; ++seat) {
+        const std::deque<int> roll = seat == 4 ? std::deque<int>{6, 6} : std::deque<int>{1, 1};
+        faces.insert(faces.end(), roll.begin(), roll.end());
+    }
+    for (auto* p : seats) Roll(*p);
+    std::vector<OnlinePlayer*> idle;
+    for (auto* p : seats)
+        if (p != seats[4]) idle.push_back(p);
+    ASSERT_TRUE(Arrived(idle, relay::opcode::kCancelGame, 1));
+    EXPECT_EQ(LogCount("settled"), 1u);
+    EXPECT_LT(LogIndex("settled " + seats[4]->id), LogIndex("102"));
+    PollFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(seats[4]->PacketsOf(relay::opcode::kCancelGame).empty());
+    ASSERT_TRUE(Until([&] { return seats[4]->transactions.size() == 2; }));
+    EXPECT_EQ(Balances(*seats[4]).cash, amounts[0]);
+    for (auto* p : idle) EXPECT_EQ(Balances(*p).coins + Balances(*p).cash, 0);
+}
+
+TEST_F(DiceScriptTest, ALeaversRollNoLongerCountsAndTheOthersPlayOn) {
+    faces = {6, 6, 1, 1};
+    auto seats = Started(2);
+    auto& a = *seats[0];
+    auto& b = *seats[1];
+    Roll(b);
+    b.rt->Send(relay::opcode::kPlayerLeft, {}, {0});
+    ASSERT_TRUE(Until([&] { return !a.PacketsOf(relay::opcode::kPlayerLeft).empty(); }));
+    EXPECT_EQ(a.PacketsOf(relay::opcode::kPlayerLeft)[0].data.GetString(2), b.id);
+    Roll(a);
+    ASSERT_TRUE(Arrived({&a}, DiceScript::kRoundResult, 1));
+    PacketData result = a.PacketsOf(DiceScript::kRoundResult)[0].data;
+    EXPECT_EQ(result.GetInt(1), 2);
+    EXPECT_EQ(result.GetString(2), a.id);
+    EXPECT_EQ(result.GetString(3), a.id);
+    ASSERT_TRUE(Until([&] { return a.transactions.size() == 2; }));
+    EXPECT_EQ(Balances(a).cash, prize::NetPrize(2, 100));
+    EXPECT_EQ(Balances(b).coins + Balances(b).cash, 900);
+}
+
+TEST_F(DiceScriptTest, ALeaverWhoHadNotRolledCompletesTheRound) {
+    faces = {2, 2, 6, 3, 1, 1};
+    auto seats = Started(4);
+    for (int seat = 0; seat < 3; ++seat) Roll(*seats[seat]);
+    EXPECT_TRUE(seats[0]->PacketsOf(DiceScript::kRoundResult).empty());
+    seats[3]->rt->Send(relay::opcode::kPlayerLeft, {}, {0});
+    std::vector<OnlinePlayer*> stay(seats.begin(), seats.begin() + 3);
+    ASSERT_TRUE(Arrived(stay, DiceScript::kRoundResult, 1));
+    for (auto* p : stay) {
+        PacketData result = p->PacketsOf(DiceScript::kRoundResult)[0].data;
+        EXPECT_EQ(result.GetInt(1), 9);
+        EXPECT_EQ(result.GetString(3), seats[1]->id);
+    }
+    EXPECT_EQ(LogCount("settled " + seats[1]->id), 1u);
+}
+
+}  // namespace
+}  // namespace server::testing

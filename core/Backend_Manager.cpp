@@ -40,6 +40,11 @@ void Backend_Manager::Start() {
 
 void Backend_Manager::Update() { client_->Poll(); }
 
+backend::RealtimeSession& Backend_Manager::RealTimeSession() {
+    if (!realTimeSession_) realTimeSession_ = std::make_unique<backend::RealtimeSession>(client_->Io());
+    return *realTimeSession_;
+}
+
 void Backend_Manager::OnSessionTerminated() {
     engine::Log::Info("Disconnect Player");
     shell::ShowNotification("You were logged out because you logged in on another device", 2);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/backend/Client.h"
+#include "platform/backend/RealtimeSession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -30,6 +31,9 @@ public:
     void Update() override;
 
     backend::Client& Client() { return *client_; }
+    // The backend client's real-time relay session, on the client's own loop so that its
+    // handlers run inside Update. One for the app: each game scene configures and opens it.
+    backend::RealtimeSession& RealTimeSession();
 
     void LoadData_Player(std::function<void(bool)> action = {});
     void UpdatePlayerStatus(const std::string& scene_name, const std::string& game_id);
@@ -40,5 +44,6 @@ private:
     void OnSessionTerminated();
 
     std::unique_ptr<backend::Client> client_;
+    std::unique_ptr<backend::RealtimeSession> realTimeSession_;  // after client_: closed first
     backend::MessageListeners::Subscription sessionTerminated_;
 };

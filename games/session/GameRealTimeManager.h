@@ -1,0 +1,163 @@
+#pragma once
+
+// What every game's real-time manager shares: it opens the relay session of a found match,
+// announces readiness, sends heartbeats, follows every player's presence by the server's
+// echoes, marks unheard seats, lives through a lost link for 30 whole seconds, leaves a match
+// once, relays chat, and reacts to start and cancel. Each game derives its own manager (on the
+// game scene's object "RT_Manager"), keeps its own static Instance, and fills in the hooks:
+// where its table state lives, its opcodes, its state request, what pausing shows.
+//
+// Everything runs on the main thread: Update, the routines and the relay's handlers (which run
+// inside the backend client's poll). The relay session outlives the scene; its handlers reach
+// the manager through a Ref, so a late packet finds nothing rather than a dead manager.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "games/session/RTSessionInfo.h"
+#include "platform/backend/RealtimeSession.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Routine.h"
+
+namespace rt {
+inline constexpr std::int32_t kChatMessage = 1;
+inline constexpr std::int32_t kPlayerLeft = 98;   // client: exit notice; server: player left
+inline constexpr std::int32_t kOnlinePlayers = 99;
+inline constexpr std::int32_t kStartGame = 100;
+inline constexpr std::int32_t kOnlineStatus = 101;  // client: heartbeat; server: presence echo
+inline constexpr std::int32_t kCancelGame = 102;
+inline constexpr std::int32_t kReady = 105;
+
+inline constexpr float kHeartbeatSeconds = 0.3f;
+inline constexpr float kPresenceSeconds = 1.0f;
+inline constexpr std::int64_t kReconnectWindowSeconds = 30;
+// A lost link is dialled again this often while the manager still wants its session.
+inline constexpr float kRelinkSeconds = 1.0f;
+}  // namespace rt
+
+class GameRealTimeManager : public engine::Component {
+public:
+    explicit GameRealTimeManager(std::string logPrefix);
+
+    void Update() override;
+
+    void Reset_AllData();
+    engine::Routine OnReadyOnline();
+    void StartNewRTSession(RTSessionInfo info);
+
+    void OnRTReady(bool isReady);
+    void OnPlayerConnectedToGame(int peerId);
+    void OnPlayerDisconnected(int peerId);
+    void OnPacketReceived(const backend::RtPacket& packet);
+
+    void Send_Ready();
+    void Send_OnlineStatus();
+    void Check_OnlineStatus();
+    void ReceiveRTPacket(const backend::RtPacket& packet);
+
+    void Send_Message(const std::string& message);
+    void ExitGame(bool isPlayAgain);
+    void DisConnect();
+    void ReConnect();
+    engine::Routine Check_Disconnect();
+    engine::Routine LoadGameStatus(float timeLimit);
+    // Stops a pending state request and starts LoadGameStatus(timeLimit).
+    void StartLoadGameStatus(float timeLimit);
+
+    // The state the Parts name, readable by the game and its tests.
+    backend::RealtimeSession* realTimeSession = nullptr;  // the Backend_Manager's; not owned
+    std::optional<RTSessionInfo> sessionInfo;
+    std::int64_t TimeStamp_Now = 0;
+    std::map<std::string, std::int64_t> PlayersOnlineTimeDic;
+    float timecount_send = 0;
+    float timecount_check = 0;
+    bool Flag_Disconnected = false;
+    std::int64_t Time_Disconnected = 0;
+    bool isExit = false;
+    engine::RoutineHandle routine_disconnect;
+    engine::RoutineHandle routine_loadgame;
+
+protected:
+    // Sends to the server peer (target {0}) or, with toServer false, to every other player.
+    void SendPacket(std::int32_t opCode, const protocol::PacketData& data, bool toServer = true);
+    void SendStateRequest() { SendPacket(StateOpcode(), {}); }
+    // Whole seconds of the wall clock now.
+    static std::int64_t Now();
+    // A last-seen entry plus one below now: last heard two or more whole seconds ago.
+    bool IsUnheard(std::int64_t lastSeen) const { return lastSeen + 1 < TimeStamp_Now; }
+    // Marks every player of Global.PlayerIdList missing from an online-players list as gone.
+    void MarkMissingAsGone(const protocol::PacketData& onlinePlayers);
+    void ShowOfflinePanel(bool shown);
+    const engine::Logger& Log() const { return log_; }
+
+    // --- Hooks of the game ---------------------------------------------------------------
+    // The match-found message of the game's match context.
+    virtual const std::optional<backend::Data>& MatchMessage() const = 0;
+    // The game's table state: its controller exists, started, finished, result shown.
+    virtual bool HasGame() const = 0;
+    virtual bool GameStarted() const = 0;
+    virtual bool GameFinished() const { return false; }
+    virtual bool IsExistResult() const = 0;
+    virtual void SetGamePaused(bool paused) = 0;
+
+    virtual bool HeartbeatRuns() const { return HasGame() && GameStarted() && !GameFinished() && !IsExistResult(); }
+    virtual bool PresenceRuns() const { return HasGame() && GameStarted() && !GameFinished() && !IsExistResult(); }
+    virtual protocol::PacketData HeartbeatData() const { return {}; }
+    virtual protocol::PacketData ReadyData() const { return {}; }
+    virtual std::int32_t StateOpcode() const { return 50; }
+
+    // Presence: the players the check walks, in seat order, and what a seat shows.
+    virtual std::vector<std::string> PresenceList() const = 0;
+    virtual bool SeatActive(std::size_t index, const std::string& playerId) const = 0;
+    virtual void ShowReconnecting(std::size_t index, const std::string& playerId, bool reconnecting) = 0;
+    // Whether an unheard active seat pauses the game (Dice only marks the seat).
+    virtual bool PresencePauses() const { return true; }
+    // A player counted as heard whatever the table says (Dice: players already placed).
+    virtual bool CountsAsHeard(const std::string& playerId) const { (void)playerId; return false; }
+
+    // Chat: the key of the text, the user's own bubble (and closing the panels), a received line.
+    virtual std::uint32_t ChatKey() const { return 1; }
+    virtual void ShowOwnChat(const std::string& message) = 0;
+    virtual void ShowChat(const std::string& playerId, int senderPeerId, const std::string& message) = 0;
+
+    // Player left (98) and online players (99).
+    virtual std::uint32_t PlayerLeftKey() const { return 2; }
+    virtual bool PlayerLeftIgnored() const { return GameFinished() || IsExistResult(); }
+    virtual void SetDisconnectPlayer(const std::string& playerId) = 0;
+    virtual void Receive_OnlinePlayers(const protocol::PacketData& data) { (void)data; }
+
+    // Start (100) and echoes (101) before the start: by default both ask for the state.
+    virtual void StartSignalBeforeStart(const protocol::PacketData& data) { (void)data; SendStateRequest(); }
+    virtual void EchoBeforeStart() { SendStateRequest(); }
+    virtual bool CancelClosesSession() const { return false; }
+
+    // The game's own opcodes, the state reply among them; false when not the game's.
+    virtual bool ReceiveGamePacket(const backend::RtPacket& packet) = 0;
+    virtual bool DropsPacketsAfterResult() const { return false; }
+    virtual bool LogsPacket(std::int32_t opCode) const { (void)opCode; return true; }
+
+    // "DisConnect" and "ReConnect": when they apply, and the state request on coming back.
+    virtual bool DisConnectApplies() const;
+    virtual bool ReConnectEndsAtOnce() const;
+    virtual void RequestStateAfterReconnect() { StartLoadGameStatus(0); }
+
+private:
+    void Receive_Message(const backend::RtPacket& packet);
+    void ReceiveExitPlayer(const protocol::PacketData& data);
+    void Receive_StartGame(const protocol::PacketData& data);
+    void Receive_FromServer(const protocol::PacketData& data);
+    void Receive_CancelGame();
+    void CheckOwnLink();
+    void CheckSeats();
+    void OnLinkReady(bool isReady);
+    engine::Routine Relink();
+    void StopRoutine(engine::RoutineHandle& handle);
+
+    engine::Logger log_;
+    engine::RoutineHandle routine_relink;
+};

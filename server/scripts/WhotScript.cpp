@@ -199,9 +199,7 @@ protocol::PacketData WhotScript::Reply(const Whot_TableState& shown, const std::
         .SetInt(kTurnUsedKey, TurnUsedMs())
         .SetString(kCardToMatchKey, shown.playedCard ? CardText(*shown.playedCard) : "")
         .SetString(kSpecialKey, SpecialText(shown))
-        // The payout's transaction ID reaches each player in "TRANSACTION"; no screen reads
-        // this copy.
-        .SetString(kTransactionKey, "")
+        .SetString(kTransactionKey, services.PayoutTransactionId())
         .SetInt(kOverKey, finished ? 1 : 0)
         .SetInt(kDealtAnewKey, dealtAnew ? 1 : 0)
         // A market kept in draw order would tell every table the next card.

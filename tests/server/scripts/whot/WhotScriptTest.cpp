@@ -43,6 +43,7 @@ public:
         log.push_back("settle");
         return settlements.size() == 1;
     }
+    std::string PayoutTransactionId() const override { return settlements.empty() ? "" : "T-1"; }
     void Cancel() override { log.push_back("cancel"); }
     TimerId StartTimer(std::int64_t delayMs, std::function<void()> callback) override {
         timers[++nextTimer] = {delayMs, std::move(callback)};
@@ -118,6 +119,7 @@ TEST(WhotScript, EveryEndPaysOnceBeforeTheDecidingPacketAndATiedCountGoesToThePl
         const protocol::PacketData final = session.Last();
         const std::string winner = session.settlements[0].at(0);
         EXPECT_EQ(final.GetInt(103), 0);
+        EXPECT_EQ(final.GetString(101), "T-1");  // the payout, booked before this packet
         if (!final.GetString(1)->empty()) {
             ++clear;
             EXPECT_EQ(final.GetString(1), winner);

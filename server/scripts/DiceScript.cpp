@@ -97,11 +97,10 @@ void DiceScript::OnPlayerLeft(relay::PeerId peer) {
     const relay::SessionPlayer* player = services.PlayerOfPeer(peer);
     if (!started || settled || !player) return;
     match = DICE::PlayerLeft(match, player->id);
-    if (DICE::IsFinished(match)) {
-        // Nobody is left to play for the open places; the ones already taken are paid.
-        announced.reset();
-        return Finish();
-    }
+    // Nobody is left to play for the open places: the ones already taken are paid, and the
+    // last judged round is announced again, since only placed players are there to hear it and
+    // one whose place has not been announced yet opens its win screen on it.
+    if (DICE::IsFinished(match)) return Finish();
     if (DICE::IsRoundComplete(match)) CloseRound(DICE::JudgeRound(match));
 }
 

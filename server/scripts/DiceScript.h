@@ -66,7 +66,7 @@ private:
     bool settled = false;
     bool rolledThisRound = false;
     int idleRounds = 0;
-    // The judged round the next round result announces; none once leavers ended the match.
+    // The judged round the next round result announces.
     std::optional<DICE::RoundResult> announced;
     relay::SessionServices::TimerId roundTimer = 0;
     relay::SessionServices::TimerId stepTimer = 0;

@@ -340,6 +340,31 @@ TEST_F(DiceScriptTest, WhenTheRestStopRollingThePlacesAlreadyWonArePaidAndTheIdl
     for (auto* p : idle) EXPECT_EQ(Balances(*p).coins + Balances(*p).cash, 0);
 }
 
+TEST_F(DiceScriptTest, WhenEveryUnplacedPlayerLeavesThePlacedOneHearsItsPlaceAndIsPaid) {
+    const std::int64_t stake = 10000;
+    const std::vector<int> amounts = prize::DicePlaces(10, static_cast<int>(stake));
+    // The place is won while its result still waits for the last score to show.
+    options.scoreDelayMs = 400;
+    auto seats = Started(10, stake, stake);
+    for (int seat = 0; seat < 10; ++seat) {
+        const std::deque<int> roll = seat == 4 ? std::deque<int>{6, 6} : std::deque<int>{1, 1};
+        faces.insert(faces.end(), roll.begin(), roll.end());
+    }
+    for (auto* p : seats) Roll(*p);
+    for (auto* p : seats)
+        if (p != seats[4]) p->rt->Send(relay::opcode::kPlayerLeft, {}, {0});
+    auto& placed = *seats[4];
+    ASSERT_TRUE(Arrived({&placed}, DiceScript::kRoundResult, 1));
+    PollFor(std::chrono::milliseconds(50));
+    ASSERT_EQ(placed.PacketsOf(DiceScript::kRoundResult).size(), 1u);
+    PacketData result = placed.PacketsOf(DiceScript::kRoundResult)[0].data;
+    EXPECT_EQ(result.GetString(2), placed.id);
+    EXPECT_EQ(result.GetString(3), placed.id);
+    EXPECT_EQ(LogCount("settled " + placed.id), 1u);
+    ASSERT_TRUE(Until([&] { return placed.transactions.size() == 2; }));
+    EXPECT_EQ(Balances(placed).cash, amounts[0]);
+}
+
 TEST_F(DiceScriptTest, ALeaversRollNoLongerCountsAndTheOthersPlayOn) {
     faces = {6, 6, 1, 1};
     auto seats = Started(2);

@@ -4,6 +4,7 @@
 #include "core/LoadSceneManager.h"
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
+#include "match/challenge/InviteObjects.h"
 #include "platform/engine/Scene.h"
 
 namespace app {
@@ -13,6 +14,7 @@ namespace {
 void AddPersistentObjects(const AppConfig& config) {
     if (!LoadSceneManager::Instance) AddShellObjects(config.shell);
     AddCacheObjects();
+    AddInviteObjects();
 }
 }  // namespace
 

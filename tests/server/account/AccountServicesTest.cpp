@@ -29,7 +29,9 @@ protected:
 
 TEST_F(AccountServicesTest, VoucherIsQueriedThenRedeemedOnceEvenWhenReplayedAtTheSameTime) {
     std::string ada;
-    LoggedIn("08011111111", &ada);
+    backend::Client& client = LoggedIn("08011111111", &ada);
+    std::vector<Json> pushed;
+    auto subscription = client.ScriptMessages().Add([&](const backend::Data& m) { pushed.push_back(m.Json()["data"]); });
     const std::string pin = CreateVoucher(500);
     ASSERT_EQ(pin.size(), 16u);
 
@@ -52,6 +54,10 @@ TEST_F(AccountServicesTest, VoucherIsQueriedThenRedeemedOnceEvenWhenReplayedAtTh
     store::Ledger ledger(server->Database());
     EXPECT_EQ(ledger.BalancesOf(ada).coins, 500);
     EXPECT_EQ(ledger.SumOfRows(ada, store::Currency::Coin), 500);
+    // The app learns the new balance from the pushed transaction.
+    ASSERT_TRUE(backend::testing::PollUntil(client, [&] { return !pushed.empty(); }));
+    EXPECT_EQ(pushed[0]["COIN"], 500);
+    EXPECT_TRUE(pushed[0].contains("TRANSACTION"));
 
     // Once used, neither step finds it usable again, for anyone.
     std::string bayo;

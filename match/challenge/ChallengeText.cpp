@@ -46,7 +46,10 @@ std::optional<ChallengeTerms> ParseChallengeText(const std::string& text) {
     auto game = Integer(parts[0]);
     auto stake = Integer(parts[1]);
     auto players = Integer(parts[2]);
-    if (!game || !stake || !players) return std::nullopt;
+    // Only the five games can be played; the server refuses any other number too.
+    if (!game || *game < static_cast<std::int32_t>(GAME_NAME::WHOT) || *game > static_cast<std::int32_t>(GAME_NAME::LUDO))
+        return std::nullopt;
+    if (!stake || !players) return std::nullopt;
     ChallengeTerms terms{*game, *stake, *players};
     if (parts.size() == 4) {
         auto type = TypeOf(parts[3]);

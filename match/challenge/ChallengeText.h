@@ -20,5 +20,6 @@ struct ChallengeTerms {
 
 std::string FormatChallengeText(GAME_NAME game, std::int32_t stake, std::int32_t players,
                                 SOCCER::GAME_TYPE type = SOCCER::GAME_TYPE::KICKOFF);
-// Empty unless the text is three decimal integers, or four fields with a Soccer type after them.
+// Empty unless the text is three decimal integers naming one of the five games, or four fields
+// with a Soccer type after them.
 std::optional<ChallengeTerms> ParseChallengeText(const std::string& text);

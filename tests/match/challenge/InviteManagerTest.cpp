@@ -25,7 +25,7 @@ TEST(ChallengeTextTest, FormatsAndReadsTheTerms) {
     EXPECT_EQ(whot->stake, 500);
     EXPECT_EQ(whot->players, 2);
     for (const char* bad : {"", "1/500", "1/500/2/3/4", "1/five/2", "1/500/2 ", "1//2", "1/500/2/PENALTY",
-                            "2/200/2/CORNER", "1/99999999999/2"})
+                            "2/200/2/CORNER", "1/99999999999/2", "0/100/2", "6/100/2"})
         EXPECT_FALSE(ParseChallengeText(bad)) << bad;
 }
 

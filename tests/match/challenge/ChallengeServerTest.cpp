@@ -1,0 +1,138 @@
+// A friend challenge through the real server in process: a bare backend client challenges the
+// app's user, the app shows the challenge and accepts it, and the started challenge opens the
+// game's match scene in friend mode on the app.
+#include <optional>
+#include <thread>
+
+#include "core/Backend_Manager.h"
+#include "core/Global.h"
+#include "core/ShellObjects.h"
+#include "core/caches/CacheObjects.h"
+#include "match/challenge/InviteManager.h"
+#include "match/challenge/InviteObjects.h"
+#include "platform/backend/Matchmaking.h"
+#include "platform/engine/FrameHook.h"
+#include "platform/engine/Harness.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/ui/UiHarness.h"
+#include "protocol/Matchmaking.h"
+#include "protocol/Messages.h"
+#include "server/auth/PasswordHasher.h"
+#include "server/store/Ledger.h"
+#include "server/store/Players.h"
+#include "tests/server/integration/ServerFixture.h"
+
+namespace {
+
+constexpr const char* kPassword = "abc123";
+
+class ChallengeServerTest : public server::testing::ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        userId = CreatePlayer("2348010000001", "Ade", 1000);
+        challengerId = CreatePlayer("2348010000002", "Bola", 1000);
+        engine::SceneManager::Register("TEST_Boot", [this](engine::Scene&) {
+            ShellSettings settings;
+            settings.serverPort = server->ApiPort();
+            AddShellObjects(settings);
+            AddCacheObjects();
+            AddInviteObjects();
+        });
+        engine::SceneManager::Register("WHOT_Main", [](engine::Scene&) {});
+        harness.LoadScene("TEST_Boot");
+        challenger = &NewClient();
+        ASSERT_FALSE(Login(*challenger, "2348010000002", kPassword).HasErrors());
+        LogInTheApp("2348010000001");
+    }
+    void TearDown() override {
+        Global::IsFriendMode = Global::FirstDeposit = false;
+        Global::KZ_Coins = 0;
+        Global::UserId = "";
+        Global::GameName = GAME_NAME::NONE;
+        ServerFixture::TearDown();
+    }
+
+    std::string CreatePlayer(const std::string& phone, const std::string& nick, std::int64_t coins) {
+        server::store::Db& db = server->Database();
+        server::store::NewPlayer record;
+        record.phone = phone;
+        record.passwordHash = server::auth::PasswordHasher({1, 8 * 1024}).Hash(kPassword);
+        record.nickName = nick;
+        record.deviceId = "device-1";
+        auto id = server::store::Players(db).Create(record, clock.NowMs());
+        EXPECT_TRUE(id);
+        std::vector<server::store::LedgerEntry> deposit{{*id, server::store::Currency::Coin, coins}};
+        server::store::Ledger(db).Book(deposit, "test deposit", clock.NowMs());
+        return id.value_or("");
+    }
+
+    // The app's own session, as its login screen leaves it.
+    void LogInTheApp(const std::string& phone) {
+        std::optional<backend::Reply> reply;
+        backend::AuthenticationRequest(Backend_Manager::Instance->Client())
+            .SetUserName(phone)
+            .SetPassword(kPassword)
+            .SetScriptData({{"action", "authenticationRequest"}, {"device_id", "device-1"}, {"version", Global::VERSION},
+                            {"push_token", ""}})
+            .Send([&](const backend::Reply& r) { reply = r; });
+        ASSERT_TRUE(StepUntil([&] { return reply.has_value(); }));
+        ASSERT_FALSE(reply->HasErrors()) << reply->GetErrors().ToJson();
+        Global::UserId = userId;
+        Global::FirstDeposit = true;
+        Global::KZ_Coins = 1000;
+    }
+
+    bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            harness.StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return done();
+    }
+
+    void PollServer() {
+        if (io.stopped()) io.restart();
+        io.poll();
+        if (challenger) challenger->Poll();
+    }
+
+    engine::testing::Harness harness;
+    engine::FrameHook pollServer{engine::FramePhase::EarlyUpdate, [this] { PollServer(); }};
+    backend::Client* challenger = nullptr;
+    std::string userId, challengerId;
+};
+
+TEST_F(ChallengeServerTest, TheAppAcceptsAFriendsChallengeAndReachesTheStartedState) {
+    std::size_t started = 0;
+    auto onStarted = challenger->Messages(protocol::kChallengeStartedMessage).Add([&](const backend::Data&) { ++started; });
+    std::optional<backend::Reply> created;
+    backend::CreateChallengeRequest(*challenger)
+        .SetChallengeMessage("1/100/2")
+        .SetUsersToChallenge({challengerId, userId})
+        .SetEndTime(clock.NowMs() + 120000)
+        .Send([&](const backend::Reply& r) { created = r; });
+    ASSERT_TRUE(StepUntil([&] { return created.has_value(); }));
+    ASSERT_FALSE(created->HasErrors()) << created->GetErrors().ToJson();
+    const std::string id = created->GetFields().GetString(protocol::kChallengeInstanceIdKey).value_or("");
+
+    auto& invite = *InviteManager::Instance;
+    ASSERT_TRUE(StepUntil([&] { return invite.isEvent && invite.IsPanelOpen(); }));
+    EXPECT_EQ(invite.ChallengeInstanceID, id);
+    EXPECT_EQ(invite.ChallengerId, challengerId);
+    // The name cache fetches the challenger's nickname from the server.
+    ASSERT_TRUE(StepUntil([&] { return invite.TXT_Msg->text == "Bola has challenged you in WHOT for ₦100"; }));
+
+    ASSERT_TRUE(engine::ui::harness::Click("InviteManager/Panel_Accept/BTN_Accept"));
+    ASSERT_TRUE(StepUntil([&] { return engine::SceneManager::ActiveSceneName() == "WHOT_Main"; }));
+    EXPECT_TRUE(Global::IsFriendMode);
+    EXPECT_EQ(Global::GameName, GAME_NAME::WHOT);
+    EXPECT_FALSE(invite.isEvent);
+    EXPECT_EQ(invite.ChallengeInstanceID, id);
+    EXPECT_EQ(invite.BetPlace, 100);
+    EXPECT_EQ(invite.MaxPlayers, 2);
+    EXPECT_TRUE(StepUntil([&] { return started == 1; }));
+}
+
+}  // namespace

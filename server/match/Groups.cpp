@@ -15,7 +15,7 @@ std::optional<int> SmallNumber(std::string_view text) {
 
 bool StoredSeasonPlayers::IsRegistered(std::string_view playerId) const {
     auto q = db.Prepare("SELECT 1 FROM season_players sp JOIN seasons s ON s.id = sp.season_id "
-                        "WHERE s.is_current = 1 AND sp.player_id = ?");
+                        "WHERE s.is_current = 1 AND sp.player_id = ? AND sp.status >= 1");
     q.Bind(1, playerId);
     return q.Step();
 }

@@ -45,7 +45,7 @@ public:
 };
 
 // Who may search in the "CHAMPIONSHIP" group. The seasons replace the default, which admits the
-// players registered for the current season.
+// players registered for the current season whose entry is not blocked (status 0).
 class SeasonPlayers {
 public:
     virtual ~SeasonPlayers() = default;

@@ -1,11 +1,13 @@
 #include "server/match/OnlinePlay.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
 #include "server/scripts/DiceScript.h"
+#include "server/season/SeasonGames.h"
 #include "server/scripts/LudoScript.h"
 #include "server/scripts/TestPotScript.h"
 #include "server/scripts/WhotScript.h"
@@ -33,6 +35,15 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
     boost::asio::ip::tcp::endpoint endpoint{boost::asio::ip::make_address(host), settings.relayPort};
     relay = std::make_unique<relay::Relay>(io, endpoint, settings.relayPublicHost.empty() ? host : settings.relayPublicHost,
                                            money, push, settings, scripts);
+    // A settled championship game counts for the season of every seat, won or lost.
+    relay->SetOnSettled([this, &clock](const relay::SettledMatch& m) {
+        if (m.group != "CHAMPIONSHIP") return;
+        for (const std::string& player : m.players) {
+            bool won = std::find(m.winnersInPlaceOrder.begin(), m.winnersInPlaceOrder.end(), player) !=
+                       m.winnersInPlaceOrder.end();
+            season::CountChampionshipGame(db, player, m.game, won, clock.NowMs());
+        }
+    });
     matchmaker = std::make_unique<Matchmaker>(io, database, push, std::chrono::milliseconds(settings.searchTimeoutMs),
                                               [this](const FoundMatch& found) { return relay->Open(found); });
     matchmaker->SetChallengeGroups(challenges.get());

@@ -53,7 +53,10 @@ match::OpenedMatch Relay::Open(const match::FoundMatch& found) {
     std::vector<money::MatchMoney::Seat> seats;
     for (std::size_t i = 0; i < found.players.size(); ++i) seats.push_back({found.players[i].playerId, static_cast<PeerId>(i + 1)});
     money.Record(opened.matchId, found.shortCode, found.group, found.kind.cupGroupGame ? 0 : found.stake, seats);
-    Session::Deps deps{io, money, push, settings, [this](const std::string& id) { Forget(id); }};
+    Session::Deps deps{io, money, push, settings, [this](const std::string& id) { Forget(id); },
+                       [this](const SettledMatch& m) {
+                           if (onSettled) onSettled(m);
+                       }};
     auto session = std::make_shared<Session>(deps, opened.matchId, found);
     session->SetScript(scripts.Create(found.kind.game, *session));
     for (std::size_t i = 0; i < found.players.size(); ++i) {

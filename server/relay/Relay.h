@@ -41,12 +41,14 @@ public:
     match::OpenedMatch Open(const match::FoundMatch& found);
     std::shared_ptr<Session> Find(const std::string& matchId) const;
     std::size_t SessionCount() const { return sessions.size(); }
+    void SetOnSettled(std::function<void(const SettledMatch&)> callback) { onSettled = std::move(callback); }
 
     void OnHello(const std::shared_ptr<RelayConnection>& connection, const std::string& token) override;
     void OnSend(const std::shared_ptr<RelayConnection>& connection, protocol::RtSend send) override;
     void OnClosed(const std::shared_ptr<RelayConnection>& connection) override;
 
 private:
+    std::function<void(const SettledMatch&)> onSettled;
     struct Binding {
         std::string matchId;
         PeerId peer = 0;

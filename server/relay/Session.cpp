@@ -239,6 +239,11 @@ bool Session::Settle(const std::vector<std::string>& winners) {
         if (!outcome.settled) return false;
         moved = std::move(outcome.moved);
         if (!moved.empty()) payoutTransactionId = moved.front().transactionId;
+        if (deps.onSettled) {
+            SettledMatch settled{matchId, group, kind.game, {}, winners};
+            for (const SessionPlayer& p : players) settled.players.push_back(p.id);
+            deps.onSettled(settled);
+        }
     }
     PushMovements(moved);
     End();

@@ -31,6 +31,8 @@ public:
         net::PlayerPush& push;
         const match::PlaySettings& settings;
         std::function<void(const std::string& matchId)> onEnded;  // after the linger time
+        // After a settlement that paid: what services outside the relay count (season scores).
+        std::function<void(const SettledMatch&)> onSettled;
     };
 
     Session(Deps deps, std::string matchId, const match::FoundMatch& found);

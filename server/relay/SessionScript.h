@@ -91,6 +91,15 @@ public:
     virtual void OnPlayerLeft(PeerId) {}
 };
 
+// A match whose money has just been settled with winners.
+struct SettledMatch {
+    std::string matchId;
+    std::string group;
+    std::string game;  // "WHOT", "LUDO", ...
+    std::vector<std::string> players;
+    std::vector<std::string> winnersInPlaceOrder;
+};
+
 using ScriptFactory = std::function<std::unique_ptr<SessionScript>(SessionServices&)>;
 
 }  // namespace server::relay

@@ -173,5 +173,29 @@ TEST_F(SessionTest, APotIsPaidOnceEvenWhenItsEndIsTriggeredTwice) {
     EXPECT_EQ(b.transactions.size(), 1u);
 }
 
+TEST_F(SessionTest, ASettledChampionshipGameCountsForEverySeatsSeason) {
+    std::vector<OnlinePlayer*> group{&Player(1000), &Player(1000)};
+    store::Db& db = server->Database();
+    for (auto* p : group)
+        db.Prepare("INSERT INTO season_players(season_id, player_id, status) "
+                   "SELECT id, ?, 1 FROM seasons WHERE is_current = 1")
+            .BindAll(p->id)
+            .Run();
+    for (auto* p : group) ASSERT_FALSE(Search(*p, "WHOT_2", 100, "CHAMPIONSHIP").HasErrors());
+    ASSERT_TRUE(Until([&] { return group[1]->Count(protocol::kMatchFoundMessage) == 1; }));
+    ASSERT_TRUE(StartSession(group));
+    group[0]->rt->Send(TestPotScript::kClaim, {}, {0});
+    group[0]->rt->Send(TestPotScript::kClaim, {}, {0});  // a second end counts nothing more
+    ASSERT_TRUE(Until([&] { return group[1]->PacketsOf(TestPotScript::kResult).size() == 2; }));
+    auto total = [&](const OnlinePlayer& p) {
+        auto q = db.Prepare("SELECT score FROM season_scores WHERE player_id = ? AND period = 'TOTAL'");
+        q.BindAll(p.id);
+        return q.Step() ? q.Int(0) : -1;
+    };
+    // The seed's points for WHOT: 10 for a win, 5 for a loss.
+    EXPECT_EQ(total(*group[0]), 10);
+    EXPECT_EQ(total(*group[1]), 5);
+}
+
 }  // namespace
 }  // namespace server::testing

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <sstream>
 
-#include "core/Backend_Manager.h"
 #include "core/CommonCanvasManager.h"
 #include "core/ConnectManager.h"
 #include "core/DateTime.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
 #include "core/ShellCalls.h"
+#include "games/session/RelaySession.h"
 #include "platform/engine/Time.h"
 #include "protocol/Realtime.h"
 
@@ -21,10 +21,6 @@ std::vector<std::string> SplitIds(const std::string& joined) {
     for (std::string id; std::getline(in, id, '/');)
         if (!id.empty()) ids.push_back(id);
     return ids;
-}
-
-void LoadMainScene() {
-    if (LoadSceneManager::Instance) LoadSceneManager::Instance->LoadMainScene();
 }
 
 }  // namespace
@@ -70,55 +66,25 @@ engine::Routine GameRealTimeManager::OnReadyOnline() {
 }
 
 void GameRealTimeManager::StartNewRTSession(RTSessionInfo info) {
-    log_.Info("Creating New RT Session Instance...");
     sessionInfo = std::move(info);
-    backend::Data response(protocol::Json{{"port", sessionInfo->GetPortID()},
-                                          {"host", sessionInfo->GetHostURL()},
-                                          {"accessToken", sessionInfo->GetAccessToken()}});
-    if (!Backend_Manager::Instance) {
-        log_.Error("No backend session to open the relay session on");
-        return;
-    }
-    realTimeSession = &Backend_Manager::Instance->RealTimeSession();
-    engine::Ref<GameRealTimeManager> self(this);
-    backend::RtHandlers handlers;
-    handlers.onReady = [self](bool ready) {
-        if (self) self->OnLinkReady(ready);
-    };
-    handlers.onPlayerConnected = [self](std::uint32_t peer) {
-        if (self) self->OnPlayerConnectedToGame(static_cast<int>(peer));
-    };
-    handlers.onPlayerDisconnected = [self](std::uint32_t peer) {
-        if (self) self->OnPlayerDisconnected(static_cast<int>(peer));
-    };
-    handlers.onPacket = [self](const backend::RtPacket& packet) {
-        if (self) self->OnPacketReceived(packet);
-    };
-    try {
-        realTimeSession->Configure(response, std::move(handlers));
-    } catch (const backend::MalformedData& e) {
-        log_.Error(std::string("Relay session not configured: ") + e.what());
-        return;
-    }
-    realTimeSession->Connect();
+    realTimeSession = rt::OpenRelaySession(*sessionInfo, rt::HandlersOf(*this), log_);
 }
 
 void GameRealTimeManager::OnRTReady(bool isReady) {
     if (!isReady) {
         // A lost link is noticed by the presence check, not here.
         log_.Info("RT Session Disconnected...");
+        KeepLink();
         return;
     }
     log_.Info("RT Session Connected...");
     Send_Ready();
 }
 
-void GameRealTimeManager::OnLinkReady(bool isReady) {
-    OnRTReady(isReady);
+void GameRealTimeManager::KeepLink() {
     // The relay keeps a dropped player's seat for its reconnect window; dialling again with the
     // same token is what lets the echoes, and with them "ReConnect", come back.
-    if (!isReady && sessionInfo && !isExit && !routine_relink.IsRunning())
-        routine_relink = StartCoroutine(Relink());
+    if (sessionInfo && !isExit && !routine_relink.IsRunning()) routine_relink = StartCoroutine(Relink());
 }
 
 engine::Routine GameRealTimeManager::Relink() {
@@ -246,7 +212,7 @@ void GameRealTimeManager::Receive_CancelGame() {
     log_.Info("CANCEL GAME SIGNAL");
     if (CancelClosesSession() && realTimeSession) realTimeSession->Disconnect();
     LoadSceneManager::IsPlayAgain = false;
-    LoadMainScene();
+    rt::LoadMainScene();
 }
 
 void GameRealTimeManager::Send_Message(const std::string& message) {
@@ -262,7 +228,7 @@ void GameRealTimeManager::ExitGame(bool isPlayAgain) {
     shell::HideLoading();
     if (Global::IsMultiMode) SendPacket(rt::kPlayerLeft, {});
     LoadSceneManager::IsPlayAgain = isPlayAgain;
-    LoadMainScene();
+    rt::LoadMainScene();
 }
 
 bool GameRealTimeManager::DisConnectApplies() const {

@@ -19,26 +19,11 @@
 #include <vector>
 
 #include "games/session/RTSessionInfo.h"
+#include "games/session/RelaySession.h"
 #include "platform/backend/RealtimeSession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
-
-namespace rt {
-inline constexpr std::int32_t kChatMessage = 1;
-inline constexpr std::int32_t kPlayerLeft = 98;   // client: exit notice; server: player left
-inline constexpr std::int32_t kOnlinePlayers = 99;
-inline constexpr std::int32_t kStartGame = 100;
-inline constexpr std::int32_t kOnlineStatus = 101;  // client: heartbeat; server: presence echo
-inline constexpr std::int32_t kCancelGame = 102;
-inline constexpr std::int32_t kReady = 105;
-
-inline constexpr float kHeartbeatSeconds = 0.3f;
-inline constexpr float kPresenceSeconds = 1.0f;
-inline constexpr std::int64_t kReconnectWindowSeconds = 30;
-// A lost link is dialled again this often while the manager still wants its session.
-inline constexpr float kRelinkSeconds = 1.0f;
-}  // namespace rt
 
 class GameRealTimeManager : public engine::Component {
 public:
@@ -154,7 +139,7 @@ private:
     void Receive_CancelGame();
     void CheckOwnLink();
     void CheckSeats();
-    void OnLinkReady(bool isReady);
+    void KeepLink();
     engine::Routine Relink();
     void StopRoutine(engine::RoutineHandle& handle);
 

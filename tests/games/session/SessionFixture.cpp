@@ -27,6 +27,15 @@ bool TestRTManager::ReceiveGamePacket(const backend::RtPacket& packet) {
     return true;
 }
 
+engine::Ref<TestLobby> TestLobby::Instance;
+std::int32_t TestLobby::Round = 0;
+bool TestLobby::DiceLike = false;
+
+void TestLobby::StartTournament() {
+    ++starts;
+    sessionOpenAtStart = realTimeSession && realTimeSession->IsReady();
+}
+
 namespace {
 
 void ResetGlobals() {
@@ -38,6 +47,8 @@ void ResetGlobals() {
     Global::PlayerPeerIdList.clear();
     LoadSceneManager::IsPlayAgain = false;
     TestRTManager::Message.reset();
+    TestLobby::Round = 0;
+    TestLobby::DiceLike = false;
 }
 
 }  // namespace
@@ -55,6 +66,9 @@ void SessionFixture::SetUp() {
     engine::SceneManager::Register("WHOT_Main", [](engine::Scene&) {});
     engine::SceneManager::Register("WHOT_Game", [](engine::Scene&) {
         engine::GameObject::Create("RT_Manager").AddComponent<TestRTManager>();
+    });
+    engine::SceneManager::Register("WHOT_Tournament", [](engine::Scene&) {
+        engine::GameObject::Create("Tournament_RT").AddComponent<TestLobby>();
     });
     harness.LoadScene("TEST_Boot");
 }
@@ -93,7 +107,7 @@ void SessionFixture::StepSimSeconds(double seconds) {
     StepUntil([end] { return engine::Time::timeAsDouble() >= end; }, 1000000);
 }
 
-void SessionFixture::EnterMatch() {
+void SessionFixture::EnterMatch(const std::string& scene, bool viaProxy) {
     const std::string phone = "23480" + std::to_string(10000000 + players.size());
     user = &Player(1000);
     opponent = &Player(1000);
@@ -122,11 +136,16 @@ void SessionFixture::EnterMatch() {
         Global::PlayerIdList.push_back(p.id);
         Global::PlayerPeerIdList.push_back(static_cast<std::int32_t>(p.peerId));
     }
+    if (viaProxy) {
+        proxy = LinkProxy::Start(io, server->RelayPort());
+        protocol::Json message = TestRTManager::Message->Json();
+        message["port"] = proxy->Port();
+        TestRTManager::Message = backend::Data(message);
+    }
     Global::UserId = user->id;
     Global::IsMultiMode = true;
     Global::GameName = GAME_NAME::WHOT;
-    harness.LoadScene("WHOT_Game");
-    ASSERT_TRUE(TestRTManager::Instance);
+    harness.LoadScene(scene);
 }
 
 void SessionFixture::OpponentJoins(bool ready) {
@@ -135,8 +154,9 @@ void SessionFixture::OpponentJoins(bool ready) {
     if (ready) opponent->rt->Send(rt::kReady, {}, {0});
 }
 
-void SessionFixture::StartedMatch() {
-    EnterMatch();
+void SessionFixture::StartedMatch(bool viaProxy) {
+    EnterMatch("WHOT_Game", viaProxy);
+    ASSERT_TRUE(TestRTManager::Instance);
     OpponentJoins(true);
     ASSERT_TRUE(StepUntil([&] { return Manager().started && !opponent->PacketsOf(rt::kStartGame).empty(); }));
 }

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "games/session/GameRealTimeManager.h"
+#include "games/session/TournamentRTManager.h"
 #include "platform/engine/FrameHook.h"
 #include "platform/engine/Harness.h"
+#include "tests/games/session/LinkProxy.h"
 #include "tests/server/online/OnlineFixture.h"
 
 namespace session::testing {
@@ -56,6 +58,27 @@ protected:
     bool ReceiveGamePacket(const backend::RtPacket& packet) override;
 };
 
+// A cup lobby that counts its starts.
+class TestLobby final : public TournamentRTManager {
+public:
+    static engine::Ref<TestLobby> Instance;
+    static std::int32_t Round;
+    static bool DiceLike;
+
+    TestLobby() : TournamentRTManager("TEST_CUP") {}
+    void Awake() override { Instance = this; }
+
+    int starts = 0;
+    bool sessionOpenAtStart = false;
+
+protected:
+    const std::optional<backend::Data>& MatchMessage() const override { return TestRTManager::Message; }
+    std::int32_t TournamentRound() const override { return Round; }
+    void StartTournament() override;
+    bool ClosesSessionBeforeStart() const override { return DiceLike; }
+    bool CancelClosesSession() const override { return !DiceLike; }
+};
+
 class SessionFixture : public server::testing::OnlineFixture {
 protected:
     void Tune(server::match::PlaySettings& s) override { s.readyTimeoutMs = 1500; }
@@ -65,12 +88,13 @@ protected:
     // Steps frames (yielding briefly to the network) until done() holds; false after maxFrames.
     bool StepUntil(const std::function<bool()>& done, long long maxFrames = 900);
     void StepSimSeconds(double seconds);
-    // Logs in, matches the app's user with one opponent, fills Global and enters the game scene.
-    void EnterMatch();
+    // Logs in, matches the app's user with one opponent, fills Global and enters the scene;
+    // with a proxy, the app's relay link runs through it.
+    void EnterMatch(const std::string& scene = "WHOT_Game", bool viaProxy = false);
     // The opponent joins the relay; with ready, it announces readiness too.
     void OpponentJoins(bool ready);
     // Both ready and the app's table laid by its first state reply.
-    void StartedMatch();
+    void StartedMatch(bool viaProxy = false);
     std::size_t EchoesNaming(const std::string& id) const;
 
     TestRTManager& Manager() { return *TestRTManager::Instance; }
@@ -82,6 +106,7 @@ protected:
     server::testing::OnlinePlayer* opponent = nullptr;
     bool opponentHeartbeats = false;
     std::vector<std::string> logLines;
+    std::shared_ptr<LinkProxy> proxy;
 
 private:
     engine::FrameHook pollServer{engine::FramePhase::EarlyUpdate, [this] { PerFrame(); }};

@@ -13,6 +13,7 @@ bool Logged(const std::vector<std::string>& lines, const std::string& line) {
 
 TEST_F(SessionFixture, ReadyFromBothStartsTheGameAndTheStartAsksForTheState) {
     EnterMatch();
+    ASSERT_TRUE(TestRTManager::Instance);
     ASSERT_TRUE(StepUntil([&] { return Manager().realTimeSession && Manager().realTimeSession->IsReady(); }));
     EXPECT_EQ(Manager().sessionInfo->GetMatchID(), MatchIdOf(*opponent));
     EXPECT_EQ(Manager().sessionInfo->GetPlayerList().size(), 2u);
@@ -29,6 +30,7 @@ TEST_F(SessionFixture, ReadyFromBothStartsTheGameAndTheStartAsksForTheState) {
 
 TEST_F(SessionFixture, APlayerNeverReadyCancelsBackToTheMainSceneWithoutPlayAgain) {
     EnterMatch();
+    ASSERT_TRUE(TestRTManager::Instance);
     OpponentJoins(false);
     LoadSceneManager::IsPlayAgain = true;
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "WHOT_Main"; }, 20000));
@@ -85,6 +87,24 @@ TEST_F(SessionFixture, OwnLinkBackWithinTheWindowAsksForTheStateAndPlayGoesOn) {
     EXPECT_FALSE(Manager().paused);
     EXPECT_EQ(ActiveScene(), "WHOT_Game");
     EXPECT_FALSE(Manager().isExit);
+}
+
+TEST_F(SessionFixture, ALinkTheNetworkDroppedIsDialledAgainAndTheMatchGoesOn) {
+    StartedMatch(true);
+    opponentHeartbeats = true;
+    StepSimSeconds(1.5);
+    proxy->refuse = true;
+    proxy->Cut();
+    ASSERT_TRUE(StepUntil([&] { return Manager().Flag_Disconnected; }, 400));
+    EXPECT_TRUE(Logged(logLines, "[TEST_RT] RT Session Disconnected..."));
+    StepSimSeconds(3);  // dialling again meets refusals meanwhile
+    EXPECT_TRUE(Manager().Flag_Disconnected);
+    const int repliesBefore = Manager().stateReplies;
+    proxy->refuse = false;
+    ASSERT_TRUE(StepUntil([&] { return !Manager().Flag_Disconnected; }, 400));
+    EXPECT_TRUE(Manager().realTimeSession->IsReady());
+    ASSERT_TRUE(StepUntil([&] { return Manager().stateReplies > repliesBefore; }));
+    EXPECT_EQ(ActiveScene(), "WHOT_Game");
 }
 
 TEST_F(SessionFixture, OwnLinkGoneForMoreThanThirtySecondsLeavesTheMatch) {

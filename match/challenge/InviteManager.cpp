@@ -52,7 +52,8 @@ void InviteManager::Awake() {
 // manager keeps trying once a frame.
 void InviteManager::Listen() {
     backend::Client* client = BackendClient();
-    if (listening_ || !client) return;
+    // A copy on its way out must not take the live manager's handlers.
+    if (listening_ || !client || Instance.get() != this) return;
     listening_ = true;
     auto on = [this, client](const char* kind, void (InviteManager::*handler)(const backend::ChallengeMessage&)) {
         subscriptions_.push_back(client->Messages(kind).Set(

@@ -85,8 +85,10 @@ float TurnTimeRemaining(const MatchState& state) {
     return std::max(0.0f, state.settings.TurnTime - state.TimeCount_Turn);
 }
 
+bool TurnInPlay(const MatchState& state) { return state.stage == Stage::Ready || state.stage == Stage::InFlight; }
+
 TurnEnd EndTurn(MatchState& state, float ballX) {
-    if (state.stage != Stage::Ready && state.stage != Stage::InFlight) {
+    if (!TurnInPlay(state)) {
         throw std::logic_error("Soccer: a turn can end only while it is played");
     }
     TurnEnd end;

@@ -94,6 +94,10 @@ bool TimeIsUp(const MatchState& state);
 float GameTimeRemaining(const MatchState& state);
 float TurnTimeRemaining(const MatchState& state);
 
+// A turn is being played (Ready or InFlight): the only stages EndTurn accepts. A server that
+// meets a late stop notice or turn-over checks this first.
+bool TurnInPlay(const MatchState& state);
+
 // The turn ends (the shot has come to rest, or the turn clock ran out) with the ball at
 // ballX: the goal check, the score, who plays next, and the end by the goal limit or by the
 // shoot-out's rule. Throws std::logic_error outside Ready and InFlight.

@@ -93,6 +93,8 @@ TEST(SoccerMatch, TheGoalLimitEndsTheGameAtOnce) {
     EXPECT_EQ(state.stage, Stage::Finished);
     EXPECT_EQ(state.winner, Side::Owner);
     EXPECT_EQ(ManageGameFinish(state), FinishOutcome::AlreadyFinished);
+    EXPECT_FALSE(TurnInPlay(state));
+    EXPECT_THROW(EndTurn(state, 0), std::logic_error);
     EXPECT_EQ(AdvanceClocks(state, 500).turnClock, TimeOut::None);
 
     MatchState oneGoal = StartedMatch(GAME_TYPE::KICKOFF, {.Goals_Limit = 1});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/Backend_Manager.h"
 #include "core/CommonCanvasManager.h"
 #include "core/ConnectManager.h"
 #include "core/DateTime.h"
@@ -43,6 +44,8 @@ void GameRealTimeManager::Update() {
 
 void GameRealTimeManager::Reset_AllData() {
     sessionInfo.reset();
+    // A session a previous game scene left open is closed here too.
+    if (!realTimeSession && Backend_Manager::Instance) realTimeSession = &Backend_Manager::Instance->RealTimeSession();
     if (realTimeSession) realTimeSession->Disconnect();
     isExit = false;
     Time_Disconnected = 0;
@@ -239,17 +242,17 @@ bool GameRealTimeManager::ReConnectEndsAtOnce() const { return !Global::IsMultiM
 
 void GameRealTimeManager::DisConnect() {
     // A second "DisConnect" keeps the first mark: the window counts from it.
-    if (Flag_Disconnected || !DisConnectApplies()) return;
+    if (IsMarked() || !DisConnectApplies()) return;
     Flag_Disconnected = true;
-    Time_Disconnected = TimeStamp_Now;
+    Time_Disconnected = WindowNow();
     SetGamePaused(true);
     StopRoutine(routine_disconnect);
     routine_disconnect = StartCoroutine(Check_Disconnect());
 }
 
 engine::Routine GameRealTimeManager::Check_Disconnect() {
-    while (Flag_Disconnected) {
-        if (TimeStamp_Now - Time_Disconnected > rt::kReconnectWindowSeconds) {
+    while (IsMarked()) {
+        if (WindowNow() - Time_Disconnected > rt::kReconnectWindowSeconds) {
             ExitGame(false);
             co_return;
         }
@@ -265,8 +268,8 @@ void GameRealTimeManager::ReConnect() {
         shell::HideLoading();
         return;
     }
-    if (!HasGame() || !GameStarted() || !Flag_Disconnected) return;
-    if (TimeStamp_Now - Time_Disconnected > rt::kReconnectWindowSeconds) return ExitGame(false);
+    if (!HasGame() || !GameStarted() || !IsMarked()) return;
+    if (WindowNow() - Time_Disconnected > rt::kReconnectWindowSeconds) return ExitGame(false);
     Time_Disconnected = 0;
     Flag_Disconnected = false;
     ShowOfflinePanel(false);

@@ -47,8 +47,9 @@ public:
 
     void Send_Message(const std::string& message);
     void ExitGame(bool isPlayAgain);
-    void DisConnect();
-    void ReConnect();
+    // Virtual for the games whose guards differ beyond the hooks below.
+    virtual void DisConnect();
+    virtual void ReConnect();
     engine::Routine Check_Disconnect();
     engine::Routine LoadGameStatus(float timeLimit);
     // Stops a pending state request and starts LoadGameStatus(timeLimit).
@@ -130,6 +131,9 @@ protected:
     virtual bool DisConnectApplies() const;
     virtual bool ReConnectEndsAtOnce() const;
     virtual void RequestStateAfterReconnect() { StartLoadGameStatus(0); }
+    // The reconnect window's clock and mark (Soccer: a fresh reading, a non-zero mark time).
+    virtual std::int64_t WindowNow() const { return TimeStamp_Now; }
+    virtual bool IsMarked() const { return Flag_Disconnected; }
 
 private:
     void Receive_Message(const backend::RtPacket& packet);

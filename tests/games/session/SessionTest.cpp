@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/Backend_Manager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
 #include "tests/games/session/SessionFixture.h"
@@ -133,6 +134,20 @@ TEST_F(SessionFixture, ExitGameActsOncePerScene) {
     EXPECT_EQ(opponent->PacketsOf(rt::kPlayerLeft)[0].data.GetString(2), user->id);
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "WHOT_Main"; }));
     EXPECT_EQ(opponent->PacketsOf(rt::kPlayerLeft).size(), 1u);
+}
+
+TEST_F(SessionFixture, TheSessionOutlivesItsSceneUntilTheNextGameSceneResetsIt) {
+    StartedMatch();
+    Manager().ExitGame(false);
+    ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "WHOT_Main"; }));
+    backend::RealtimeSession& relay = Backend_Manager::Instance->RealTimeSession();
+    EXPECT_TRUE(relay.IsReady());
+    // A packet for the manager that is gone finds nobody.
+    opponent->rt->Send(rt::kChatMessage, protocol::PacketData().SetString(1, "bye"), {});
+    StepSimSeconds(0.3);
+    harness.LoadScene("WHOT_Game");
+    harness.StepFrames(1);
+    EXPECT_FALSE(relay.IsReady());
 }
 
 TEST_F(SessionFixture, ChatGoesToTheOtherPlayerAndComesBackToTheSendersSeat) {

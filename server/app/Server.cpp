@@ -72,6 +72,8 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddMessageEvents(events, services);
     account::AddAccountEvents(events, services, config.account);
     season::AddSeasonEvents(events, services);
+    cups = std::make_unique<cup::Cups>(*db, clock, sessions);
+    cups->AddEvents(events);
     events::AddBlockedGuard(events, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
     AddRequests();
@@ -81,6 +83,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     account::AddAccountRoutes(*http, *db, clock, sessions, config.account);
     online = std::make_unique<match::OnlinePlay>(io, *db, clock, sessions, config.host, config.play);
     online->AddRequests(router);
+    cups->Attach(*online);
     uploads->SetBaseUrl(!config.publicHttpUrl.empty() ? config.publicHttpUrl
                                                       : "http://" + config.host + ":" + std::to_string(HttpPort()));
     SchedulePrune();

@@ -7,6 +7,7 @@
 #include "server/app/Config.h"
 #include "server/auth/AuthService.h"
 #include "server/auth/SmsSender.h"
+#include "server/cup/Cups.h"
 #include "server/common/Clock.h"
 #include "server/events/EventTable.h"
 #include "server/events/Services.h"
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<web::Uploads> uploads;
     std::unique_ptr<net::ApiListener> api;
     std::unique_ptr<web::HttpServer> http;
+    std::unique_ptr<cup::Cups> cups;  // outlives the sessions whose scripts report to it
     std::unique_ptr<match::OnlinePlay> online;
     boost::asio::steady_timer pruneTimer;
 };

@@ -225,6 +225,30 @@ CREATE TABLE transfer_accounts(
 );
 )sql";
 
+// A knockout cup: its ID is its entry match's, whose pot it holds until the final pays its
+// prizes; one row per group of every round, with the seats as the bracket shows them.
+constexpr std::string_view kCups = R"sql(
+CREATE TABLE cups(
+    id TEXT PRIMARY KEY REFERENCES matches(id),
+    game TEXT NOT NULL,
+    stake INTEGER NOT NULL CHECK(stake >= 0),
+    state TEXT NOT NULL CHECK(state IN ('RUNNING', 'FINISHED')),
+    payout_transaction_id TEXT NOT NULL DEFAULT '',
+    created_ms INTEGER NOT NULL,
+    updated_ms INTEGER NOT NULL
+);
+CREATE INDEX cups_game_state ON cups(game, state);
+CREATE TABLE cup_groups(
+    cup_id TEXT NOT NULL REFERENCES cups(id),
+    round INTEGER NOT NULL CHECK(round BETWEEN 0 AND 3),
+    grp INTEGER NOT NULL CHECK(grp >= 0),
+    game_id TEXT NOT NULL DEFAULT '',
+    winner TEXT NOT NULL DEFAULT '',
+    participate TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY(cup_id, round, grp)
+);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, "accounts", kAccounts},
     {2, "ledger", kLedger},
@@ -234,6 +258,7 @@ constexpr Migration kMigrations[] = {
     {6, "resume_tokens", kResumeTokens},
     {7, "season_scores", kSeasonScores},
     {8, "vouchers_and_transfers", kVouchersAndTransfers},
+    {9, "cups", kCups},
 };
 
 }  // namespace

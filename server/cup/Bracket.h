@@ -1,0 +1,59 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace server::cup {
+
+// A seat with no player: its group's game was decided without a winner.
+inline constexpr const char* kNoPlayer = "no";
+inline constexpr int kFinalRound = 3;
+// Round 0 is the entry (every entrant); then four groups, two, and the final.
+inline constexpr std::array<int, 4> kGroupsOfRound = {1, 4, 2, 1};
+
+struct CupGroupState {
+    std::string gameId;
+    std::string winner;              // "" while undecided, a player ID, or "no"
+    std::vector<std::string> seats;  // "" for a seat not yet filled, "no" for an empty one
+};
+
+struct Bracket {
+    std::string cupId;  // the entry match's ID
+    std::string game;
+    std::int64_t stake = 0;
+    bool finished = false;
+    std::string payoutTransactionId;
+    std::array<std::vector<CupGroupState>, 4> rounds;
+
+    const std::vector<std::string>& Entrants() const { return rounds[0][0].seats; }
+};
+
+// Round 1 takes the entrants in seat order, a quarter in each group; every later group has two
+// seats, one for the winner of each of its two feeding groups.
+Bracket FormBracket(std::string cupId, std::string game, std::int64_t stake, const std::vector<std::string>& entrants);
+
+bool IsRoundAndGroup(int round, int group);
+
+// A group's seats as its bracket row carries them: joined by "/".
+std::string JoinSeats(const std::vector<std::string>& seats);
+std::vector<std::string> SplitSeats(const std::string& text);
+
+// The players who are to meet in a group's game: only for an undecided group whose seats are all
+// filled and which holds at least two players.
+std::optional<std::vector<std::string>> PlayableMembers(const CupGroupState& group);
+
+// The undecided, playable group of rounds 1 to 3 whose members are exactly these players.
+std::optional<std::pair<int, int>> PlayableGroupOf(const Bracket& bracket, std::vector<std::string> players);
+
+// Decides an undecided group of rounds 1 to 3 (the winner must be one of its members, or "no"),
+// moves the winner on, and decides every group then left with at most one player. False when
+// nothing changed.
+bool RecordWinner(Bracket& bracket, int round, int group, const std::string& winner);
+
+// The final's winner and runner-up once the final is decided ("" for a place nobody takes).
+std::optional<std::pair<std::string, std::string>> FinalPlaces(const Bracket& bracket);
+
+}  // namespace server::cup

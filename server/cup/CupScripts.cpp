@@ -1,0 +1,36 @@
+#include "server/cup/CupScripts.h"
+
+#include "server/match/OnlinePlay.h"
+
+namespace server::cup {
+
+bool CupGameServices::Settle(const std::vector<std::string>& winnersInPlaceOrder) {
+    if (!session.Settle(winnersInPlaceOrder)) return false;
+    cupPayout = cups.GroupGameEnded(*this, winnersInPlaceOrder.empty() ? kNoPlayer : winnersInPlaceOrder.front());
+    return true;
+}
+
+CupGameScript::CupGameScript(relay::SessionServices& session, Cups& c, const relay::ScriptFactory& gameScript)
+    : services(session, c), cups(c), game(gameScript(services)) {}
+
+void CupGameScript::OnStart() {
+    cups.GroupGameStarted(services);
+    game->OnStart();
+}
+
+void Cups::Attach(match::OnlinePlay& online) {
+    online.SetCupGroups(this);
+    // The games' own scripts as registered so far; the cup sessions wrap or replace them.
+    auto games = std::make_shared<const relay::ScriptRegistry>(online.Scripts());
+    for (const char* name : {"SNOOKER", "SOCCER", "DICE", "LUDO"}) {
+        std::string game = name;
+        online.Scripts().Register(game, [this, games, game](relay::SessionServices& session) -> std::unique_ptr<relay::SessionScript> {
+            relay::ScriptFactory own = [games, game](relay::SessionServices& s) { return games->Create(game, s); };
+            if (session.Kind().IsCupEntry()) return std::make_unique<CupEntryScript>(session, *this);
+            if (session.Kind().cupGroupGame) return std::make_unique<CupGameScript>(session, *this, own);
+            return own(session);
+        });
+    }
+}
+
+}  // namespace server::cup

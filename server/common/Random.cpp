@@ -30,4 +30,14 @@ std::string RandomDigits(std::size_t count) {
     return digits;
 }
 
+int RandomInt(int lo, int hi) {
+    EnsureSodium();
+    return lo + static_cast<int>(randombytes_uniform(static_cast<std::uint32_t>(hi - lo + 1)));
+}
+
+std::size_t RandomIndex(std::size_t bound) {
+    EnsureSodium();
+    return randombytes_uniform(static_cast<std::uint32_t>(bound));
+}
+
 }  // namespace server

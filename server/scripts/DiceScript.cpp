@@ -1,19 +1,14 @@
 #include "server/scripts/DiceScript.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "server/common/Random.h"
 
 namespace server::scripts {
 namespace {
 
 using protocol::PacketData;
-
-int SodiumDie(int lo, int hi) {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium failed to initialise");
-    return lo + static_cast<int>(randombytes_uniform(static_cast<std::uint32_t>(hi - lo + 1)));
-}
 
 std::int64_t MsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
@@ -22,7 +17,7 @@ std::int64_t MsSince(std::chrono::steady_clock::time_point since) {
 }  // namespace
 
 DiceScript::DiceScript(relay::SessionServices& s, DiceScriptOptions o) : services(s), options(std::move(o)) {
-    if (!options.dice) options.dice = SodiumDie;
+    if (!options.dice) options.dice = RandomInt;
 }
 
 void DiceScript::OnStart() {

@@ -1,21 +1,14 @@
 #include "server/scripts/LudoScript.h"
 
-#include <sodium.h>
-
 #include <algorithm>
-#include <stdexcept>
 
 #include "match/rules/PrizeRules.h"
+#include "server/common/Random.h"
 
 namespace server::scripts {
 namespace {
 
 using protocol::PacketData;
-
-int SodiumDie(int lo, int hi) {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium failed to initialise");
-    return lo + static_cast<int>(randombytes_uniform(static_cast<std::uint32_t>(hi - lo + 1)));
-}
 
 template <class Items, class Text>
 std::string Joined(const Items& items, Text text) {
@@ -27,7 +20,7 @@ std::string Joined(const Items& items, Text text) {
 }  // namespace
 
 LudoScript::LudoScript(relay::SessionServices& s, Options o) : services(s), options(std::move(o)) {
-    if (!options.dice) options.dice = SodiumDie;
+    if (!options.dice) options.dice = RandomInt;
 }
 
 int LudoScript::SeatOfPeer(relay::PeerId peer) const {

@@ -1,12 +1,10 @@
 #include "server/scripts/WhotScript.h"
 
-#include <sodium.h>
-
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include "games/whot/rules/Whot_Intents.h"
+#include "server/common/Random.h"
 
 namespace server::scripts {
 namespace {
@@ -30,11 +28,6 @@ constexpr std::uint32_t kDealtAnewKey = 103;
 // Inside the nested records.
 constexpr std::uint32_t kIdKey = 1;
 constexpr std::uint32_t kCardsKey = 2;
-
-std::size_t SecureIndex(std::size_t bound) {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium failed to initialise");
-    return randombytes_uniform(static_cast<std::uint32_t>(bound));
-}
 
 int ActiveSeats(const Whot_TableState& state) {
     return static_cast<int>(std::count_if(state.seats.begin(), state.seats.end(),
@@ -75,7 +68,7 @@ protocol::PacketData CardsRecord(const Whot_CardList& cards) {
 }  // namespace
 
 WhotScript::WhotScript(relay::SessionServices& s, WhotScriptOptions o) : services(s), options(std::move(o)) {
-    if (!options.random) options.random = SecureIndex;
+    if (!options.random) options.random = RandomIndex;
 }
 
 std::optional<int> WhotScript::SeatOf(relay::PeerId peer) const {

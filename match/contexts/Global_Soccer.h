@@ -1,19 +1,10 @@
 #pragma once
 
+// The game types and formations belong to the game's rules, which the server shares.
+#include "games/soccer/rules/SoccerTypes.h"
 #include "match/contexts/MatchContextFields.h"
 
 namespace SOCCER {
-
-enum class GAME_TYPE : std::int32_t { KICKOFF = 0, PENALTY = 1 };
-enum class GAME_FORMATION : std::int32_t {
-    FORMATION_131 = 0,
-    FORMATION_1121 = 1,
-    FORMATION_122 = 2,
-    FORMATION_14 = 3,
-    FORMATION_11111 = 4,
-    FORMATION_PENALTY_KEEPER = 5,
-    FORMATION_PENALTY_ATTACKER = 6,
-};
 
 class Global_Soccer {
 public:

@@ -24,7 +24,17 @@ int Fail(const std::string& text) {
     return 1;
 }
 
-int CreatePlayer(store::Db& db, const AdminOptions& o) {
+// The password comes on standard input, never as an argument, which any user of the machine
+// could read in the process list or shell history.
+std::string ReadPassword() {
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+int CreatePlayer(store::Db& db, AdminOptions o) {
+    o.password = ReadPassword();
     if (!auth::MeetsPasswordRule(o.password)) return Fail("the password must be 6-12 characters with a letter and a digit");
     if (!o.nickName.empty() && !events::IsValidNickName(o.nickName)) return Fail("invalid nickname");
     store::NewPlayer p;
@@ -90,9 +100,8 @@ CLI::App* AddAdminCommand(CLI::App& app, AdminOptions& o) {
         sub->callback([&o, name] { o.command = name; });
         return sub;
     };
-    CLI::App* create = command("create-player", "create an account; prints the player ID");
+    CLI::App* create = command("create-player", "create an account, its password read from standard input; prints the player ID");
     create->add_option("--phone", o.phone)->required();
-    create->add_option("--password", o.password)->required();
     create->add_option("--nickname", o.nickName);
     create->add_option("--name", o.fullName);
     for (const char* name : {"block", "unblock"}) command(name, "block or unblock a player")->add_option("--player", o.player)->required();

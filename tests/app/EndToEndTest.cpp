@@ -63,9 +63,8 @@ public:
     }
 
     std::string CreatePlayer() const {
-        std::string command = kServer + " admin --data-dir " + dataDir_.string() +
-                              " --hash-ops 1 --hash-mem-kib 8192 create-player --phone " + kPhone + " --password " +
-                              kPassword + " --nickname Ade";
+        std::string command = std::string("echo ") + kPassword + " | " + kServer + " admin --data-dir " + dataDir_.string() +
+                              " --hash-ops 1 --hash-mem-kib 8192 create-player --phone " + kPhone + " --nickname Ade";
         FILE* out = popen(command.c_str(), "r");
         char line[128] = {};
         if (!out || !fgets(line, sizeof line, out)) return "";

@@ -70,8 +70,8 @@ protected:
     }
 
     std::string CreatePlayer(const std::string& phone, const std::string& nick) {
-        return FirstLineOf(kServer + " admin --data-dir " + dir_.string() + " --hash-ops 1 --hash-mem-kib 8192 create-player --phone " +
-                   phone + " --password " + kPassword + " --nickname " + nick);
+        return FirstLineOf(std::string("echo ") + kPassword + " | " + kServer + " admin --data-dir " + dir_.string() +
+                           " --hash-ops 1 --hash-mem-kib 8192 create-player --phone " + phone + " --nickname " + nick);
     }
 
     void StartServer() {

@@ -20,9 +20,11 @@ namespace {
 
 const std::string kBinary = std::string(TARMOLIN_BINARY_DIR) + "/server/tarmolin-server";
 
-std::string RunProgram(const std::string& arguments, int* status = nullptr) {
+// input: one line for the program's standard input (the admin command reads passwords there).
+std::string RunProgram(const std::string& arguments, int* status = nullptr, const std::string& input = "") {
     std::string output;
-    FILE* pipe = ::popen((kBinary + " " + arguments + " 2>&1").c_str(), "r");
+    const std::string feed = input.empty() ? "" : "echo " + input + " | ";
+    FILE* pipe = ::popen((feed + kBinary + " " + arguments + " 2>&1").c_str(), "r");
     char buffer[512];
     while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
     int rc = pipe ? ::pclose(pipe) : -1;
@@ -99,7 +101,7 @@ TEST(ServerBinary, AdminAccountsAndBalancesSurviveRestart) {
         ServerProcess process(dir);
         ASSERT_NE(process.apiPort, 0);
         // The admin command writes beside the running server.
-        id = RunProgram(admin + "create-player --phone 08031234567 --password abc123 --nickname Ada");
+        id = RunProgram(admin + "create-player --phone 08031234567 --nickname Ada", nullptr, "abc123");
         ASSERT_EQ(id.size(), 24u) << id;
         auto booked = nlohmann::json::parse(RunProgram(admin + "credit --player " + id + " --coins 900 --cash 40"));
         EXPECT_EQ(booked["COIN"], 900);

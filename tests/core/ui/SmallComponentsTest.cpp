@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/Global.h"
@@ -14,6 +15,10 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Builders.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/UiHarness.h"
 #include "platform/engine/ui/Screen.h"
 
 namespace {
@@ -301,6 +306,33 @@ TEST(ModeItemTest, GrowsLinearlyTowardsTheScreenCentreAndHoldsOutsideIt) {
     EXPECT_FLOAT_EQ(mode.screen_width, 1920);
     EXPECT_FLOAT_EQ(mode.normalSize.x, 200);
     EXPECT_FLOAT_EQ(mode.zoomSize.y, 300);
+}
+
+TEST(ModeItemTest, DraggingTheCarouselMovesTheZoomToTheItemThatReachesTheCentre) {
+    UiScene s;
+    GameObject::Create("EventSystem").AddComponent<engine::ui::EventSystem>();
+    GameObject& view = engine::ui::CreateImage(s.canvas, "Scroll_Modes", engine::ui::Fill());
+    auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
+    scroll.vertical = false;
+    const engine::ui::Box strip{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {3000, 200}};
+    GameObject& content = engine::ui::CreatePanel(view, "Content", strip);
+    scroll.content = Rect(content);
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 3; ++i) {
+        const engine::ui::Box slot{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {960.0f + 480 * i, 0}, {200, 200}};
+        GameObject& item = engine::ui::CreateImage(content, "Item_" + std::to_string(i), slot);
+        item.AddComponent<ModeItem>();
+        items.push_back(&item);
+    }
+    s.engine.StepFrames(1);
+    ExpectSize(*items[0], {300, 300}, "centre");
+    ExpectSize(*items[1], {250, 250}, "half way");
+    ExpectSize(*items[2], {200, 200}, "edge");
+    ASSERT_TRUE(engine::ui::harness::Drag("Canvas/Scroll_Modes", {-480, 0}));
+    s.engine.StepFrames(1);
+    ExpectSize(*items[0], {250, 250}, "left half way");
+    ExpectSize(*items[1], {300, 300}, "dragged to the centre");
+    ExpectSize(*items[2], {250, 250}, "right half way");
 }
 
 TEST(ModeItemTest, TheVerticalItemShrinksTwoUnitsPerUnitOffTheCentreLine) {

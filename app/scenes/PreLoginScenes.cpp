@@ -1,4 +1,4 @@
-// The splash scenes, the intro, and the stand-in for the registration scene.
+// The splash scenes and the intro.
 #include "app/scenes/SceneBuilders.h"
 #include "core/Backend_Manager.h"
 #include "core/Global.h"
@@ -42,11 +42,6 @@ void BuildIntro(const AppConfig&) {
     Button(canvas, "BTN_Login", "LOGIN", ui::Centre(520, 110, 0, -40), [&intro] { intro.Click_Login(); }, intro);
     Button(canvas, "BTN_Register", "REGISTER", ui::Centre(520, 110, 0, -190), [&intro] { intro.Click_Register(); },
            intro);
-}
-
-void BuildRegister(const AppConfig&) {
-    auto& canvas = ScreenCanvas("Canvas_Register");
-    Title(canvas, "Register", 0);
 }
 
 }  // namespace app::scenes

@@ -103,7 +103,8 @@ void ScriptMessageManager::Awake() {
 void ScriptMessageManager::Update() { Listen(); }
 
 void ScriptMessageManager::Listen() {
-    if (listener_.Active() || Instance.get() != this || !Backend_Manager::Instance) return;
+    if (listening_ || Instance.get() != this || !Backend_Manager::Instance) return;
+    listening_ = true;
     listener_ = Backend_Manager::Instance->Client().ScriptMessages().Set(
         [this](const backend::Data& message) { OnScriptMessage(message); });
 }
@@ -151,6 +152,11 @@ void ScriptMessageManager::OnOtherMessage(const backend::Data& message_data) {
     auto content = message_data.GetString("CONTENT");
     NotificationManager* list = NotificationManager::Find();
     if (content && list) list->Add_Item(*content);
+}
+
+void AddScriptMessageObjects() {
+    if (!ScriptMessageManager::Instance)
+        engine::GameObject::Create("ScriptMessageManager").AddComponent<ScriptMessageManager>();
 }
 
 void ScriptMessageManager::SendMessageData(const std::string& playerIdList, const std::string& Type,

@@ -51,5 +51,9 @@ private:
     void OnTransaction(const backend::Data& message_data);
     void OnOtherMessage(const backend::Data& message_data);
 
+    bool listening_ = false;
     backend::MessageListeners::Subscription listener_;
 };
+
+// Adds the persistent script-message manager when it is missing; a later copy destroys itself.
+void AddScriptMessageObjects();

@@ -86,12 +86,11 @@ std::vector<std::string> ListedNotifications() {
     return texts;
 }
 
-void AddManager() { engine::GameObject::Create("ScriptMessageManager").AddComponent<ScriptMessageManager>(); }
 void GameScene() { engine::GameObject::Create("RT_Manager").AddComponent<CountingRTManager>(); }
 void CupScene() { engine::GameObject::Create("Tournament_Manager").AddComponent<CountingBracket>(); }
 
 std::map<std::string, std::function<void()>> Scenes() {
-    return {{"SM_Boot", AddManager},        {"WHOT_Game", GameScene},        {"LUDO_Game", GameScene},
+    return {{"SM_Boot", AddScriptMessageObjects},        {"WHOT_Game", GameScene},        {"LUDO_Game", GameScene},
             {"SNOOKER_Game", GameScene},    {"SOCCER_Game", GameScene},      {"DICE_Game", GameScene},
             {"SOCCER_Tournament", CupScene}, {"LUDO_Tournament", CupScene},  {"SNOOKER_Tournament", CupScene},
             {"DICE_Tournament", CupScene},  {"TEST_Notify", AddNotificationList}};
@@ -254,7 +253,7 @@ TEST_F(ScriptMessageTest, NotificationsReachTheListInAnyCaseAndOthersAreDropped)
 
 TEST_F(ScriptMessageTest, ALaterCopyDestroysItselfAndTheFirstStaysTheOnlyListener) {
     auto* first = ScriptMessageManager::Instance.get();
-    shell.Enter("SM_Boot");
+    engine::GameObject::Create("ScriptMessageManager").AddComponent<ScriptMessageManager>();
     shell.Step(2);
     EXPECT_EQ(ScriptMessageManager::Instance.get(), first);
     // The manager's listener and this test's own.
@@ -278,7 +277,7 @@ protected:
             ShellSettings settings;
             settings.serverPort = server->ApiPort();
             AddShellObjects(settings);
-            AddManager();
+            AddScriptMessageObjects();
         });
         harness.LoadScene("TEST_Boot");
     }

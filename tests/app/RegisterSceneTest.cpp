@@ -225,9 +225,9 @@ TEST(RegisterSceneTest, EveryOtpReplyHasItsOutcome) {
 TEST(RegisterSceneTest, TheRequestsCarryTheFormAndTheReferral) {
     RegisterFixture f;
     Global::UserDeviceID = "dev-7";
+    EXPECT_FALSE(f.M().Item_PhoneNumber_Referral->activeSelf());
     f.M().Toggle_Yes_Referral->SetIsOn(true);
-    EXPECT_TRUE(RegisterFixture::Shown("Panel_Referral/Item_PhoneNumber_Referral") ||
-                f.M().Item_PhoneNumber_Referral->activeSelf());
+    EXPECT_TRUE(f.M().Item_PhoneNumber_Referral->activeSelf());
     Form form;
     form.email = "ada@example.com";
     form.sex = 1;

@@ -2,6 +2,7 @@
 
 #include "app/scenes/SceneBuilders.h"
 #include "core/LoadSceneManager.h"
+#include "core/NotificationListObjects.h"
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
 #include "match/challenge/InviteObjects.h"
@@ -13,6 +14,7 @@ namespace {
 // later scene finds them alive, so each builder asks for them and only the first creates them.
 void AddPersistentObjects(const AppConfig& config) {
     if (!LoadSceneManager::Instance) AddShellObjects(config.shell);
+    AddPushObjects();
     AddCacheObjects();
     AddInviteObjects();
 }

@@ -1,5 +1,7 @@
 #include "core/NotificationList.h"
 
+#include <any>
+
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -58,6 +60,12 @@ void NotificationItem::Set_Content(const std::string& content) {
 }
 
 // ---- NotificationManager ----
+
+NotificationManager::NotificationManager() {
+    RegisterMessage("Add_Item", engine::MessageHandler([this](const std::any& content) {
+        if (const auto* text = std::any_cast<std::string>(&content)) Add_Item(*text);
+    }));
+}
 
 NotificationManager* NotificationManager::Find() {
     engine::GameObject* object = engine::GameObject::Find(kObjectName);

@@ -50,6 +50,9 @@ public:
 
     float timer = 0;
 
+    // Also reachable by name: SendMessage("Add_Item", std::string(content)).
+    NotificationManager();
+
     // The list of the current scene, or null when the scene has none (then a notification
     // is dropped).
     static NotificationManager* Find();

@@ -175,7 +175,9 @@ TEST_F(PushTest, ItemsStackInOrderAndEachGoesEightSecondsAfterIt) {
 }
 
 TEST_F(PushTest, ListGoesWithItsSceneAndLateNotificationsAreDropped) {
-    NotificationManager::Find()->Add_Item("before");
+    // As the script-message handler reaches it: by object and operation name.
+    ASSERT_TRUE(engine::GameObject::Find("Canvas_Notification")->SendMessage("Add_Item", std::string("before")));
+    ASSERT_EQ(Items().size(), 1u);
     f.Enter("TEST_Lobby");
     EXPECT_EQ(NotificationManager::Find(), nullptr);
     f.Step(10 * 60);  // the gone items' clocks do nothing

@@ -174,6 +174,22 @@ TEST_F(PushTest, ItemsStackInOrderAndEachGoesEightSecondsAfterIt) {
     EXPECT_TRUE(Items().empty());
 }
 
+TEST_F(PushTest, GapsCloseOnlyInTheSecondHalfOfTheListsSecond) {
+    f.harness().StepSeconds(0.2);  // the list's counter runs from the scene's start
+    NotificationManager::Find()->Add_Item("one");
+    f.harness().StepSeconds(1);
+    NotificationManager::Find()->Add_Item("two");
+    auto y = [] { return Items().back()->GetComponent<ui::RectTransform>()->position().y; };
+    const float second = y();
+    f.harness().StepSeconds(7.05);  // "one" is gone, the counter is about 0.25
+    ASSERT_EQ(Items().size(), 1u);
+    EXPECT_FLOAT_EQ(y(), second);
+    f.harness().StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(y(), second);
+    f.harness().StepSeconds(0.3);
+    EXPECT_GT(y(), second);
+}
+
 TEST_F(PushTest, ListGoesWithItsSceneAndLateNotificationsAreDropped) {
     // As the script-message handler reaches it: by object and operation name.
     ASSERT_TRUE(engine::GameObject::Find("Canvas_Notification")->SendMessage("Add_Item", std::string("before")));

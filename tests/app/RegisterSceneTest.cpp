@@ -216,7 +216,7 @@ TEST(RegisterSceneTest, EveryOtpReplyHasItsOutcome) {
         EXPECT_TRUE(RegisterFixture::Shown(c.panel));
         EXPECT_EQ(RegisterFixture::Shown("Panel_ErrorNotification"), c.exists);
         if (c.exists) { EXPECT_EQ(RegisterFixture::Text("Panel_ErrorNotification/TXT_ErrorContent"), kExistsContent); }
-        EXPECT_EQ(RegisterFixture::Shown("Panel_Version_Update"), c.reply["error"].contains("Version"));
+        EXPECT_EQ(RegisterFixture::Shown("Panel_Version_Update"), c.reply.value("error", Json::object()).contains("Version"));
         EXPECT_EQ(f.M().isEnableOTPTimer, c.panel == "Panel_OTP");
         if (c.panel == "Panel_OTP") { EXPECT_EQ(f.M().TXT_OTP_PHONE->text, "(0803) 123-4567"); }
     }

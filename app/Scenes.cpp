@@ -3,6 +3,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "core/LoadSceneManager.h"
 #include "core/NotificationListObjects.h"
+#include "core/ScriptMessageManager.h"
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
 #include "match/challenge/InviteObjects.h"
@@ -15,6 +16,7 @@ namespace {
 void AddPersistentObjects(const AppConfig& config) {
     if (!LoadSceneManager::Instance) AddShellObjects(config.shell);
     AddPushObjects();
+    AddScriptMessageObjects();
     AddCacheObjects();
     AddInviteObjects();
 }

@@ -2,6 +2,7 @@
 
 #include "core/CommonCanvasManager.h"
 #include "core/CommonSoundManager.h"
+#include "core/ScriptMessageManager.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
 #include "platform/engine/Harness.h"
 #include "core/Global.h"
@@ -25,6 +26,7 @@ TEST(FirstSceneTest, AnyFirstSceneBringsThePersistentManagersOnce) {
         ASSERT_TRUE(LoadSceneManager::Instance) << first;
         EXPECT_TRUE(CommonCanvasManager::Instance) << first;
         EXPECT_TRUE(DownloadPlayerInfoManager::Instance) << first;
+        EXPECT_TRUE(ScriptMessageManager::Instance) << first;
         auto* manager = LoadSceneManager::Instance.get();
         harness.LoadScene("4_Login");
         harness.StepFrames(2);

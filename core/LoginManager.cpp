@@ -23,21 +23,11 @@ constexpr const char* kRuleText =
 constexpr const char* kLoadingData = "Loading Data...";
 constexpr const char* kForgotFailed = "Failure forgot request!";
 
-std::string TextOf(const engine::Ref<engine::ui::InputField>& field) { return field ? field->text() : ""; }
-
-void Clear(const engine::Ref<engine::ui::InputField>& field) {
-    if (field) field->SetText("");
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-backend::Client* BackendClient() {
-    return Backend_Manager::Instance ? &Backend_Manager::Instance->Client() : nullptr;
-}
-
-std::string UpdatePageUrl() { return Backend_Manager::Instance ? Backend_Manager::Instance->updatePageUrl : ""; }
+using shell::BackendClient;
+using shell::Clear;
+using shell::SetActive;
+using shell::TextOf;
+using shell::UpdatePageUrl;
 
 void ClearUser() {
     Global::UserPass = Global::UserId = Global::UserName = Global::UserDOB = Global::UserEmail = "";

@@ -33,21 +33,11 @@ constexpr const char* kUploading = "Uploading avatar image";
 constexpr const char* kEmailOpen = "DON'T HAVE";
 constexpr const char* kEmailClosed = "I HAVE";
 
-std::string TextOf(const engine::Ref<engine::ui::InputField>& field) { return field ? field->text() : ""; }
-
-void Clear(const engine::Ref<engine::ui::InputField>& field) {
-    if (field) field->SetText("");
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
-backend::Client* BackendClient() {
-    return Backend_Manager::Instance ? &Backend_Manager::Instance->Client() : nullptr;
-}
-
-std::string UpdatePageUrl() { return Backend_Manager::Instance ? Backend_Manager::Instance->updatePageUrl : ""; }
+using shell::BackendClient;
+using shell::Clear;
+using shell::SetActive;
+using shell::TextOf;
+using shell::UpdatePageUrl;
 
 std::string ButtonLabel(const engine::Ref<engine::ui::Button>& button) {
     auto* label = button && button->gameObject().GetChild(0) ? button->gameObject().GetChild(0)->GetComponent<engine::ui::Text>()

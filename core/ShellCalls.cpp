@@ -1,5 +1,6 @@
 #include "core/ShellCalls.h"
 
+#include "core/Backend_Manager.h"
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
@@ -33,5 +34,21 @@ std::string UpdateNotice(const std::string& requiredVersion, const std::string& 
     return "Your Version is " + Global::VERSION + "\nPlease Update Version To " + requiredVersion +
            "\n<color=blue>Download update From " + updatePageUrl + "</color>";
 }
+
+std::string TextOf(const engine::Ref<engine::ui::InputField>& field) { return field ? field->text() : ""; }
+
+void Clear(const engine::Ref<engine::ui::InputField>& field) {
+    if (field) field->SetText("");
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+backend::Client* BackendClient() {
+    return Backend_Manager::Instance ? &Backend_Manager::Instance->Client() : nullptr;
+}
+
+std::string UpdatePageUrl() { return Backend_Manager::Instance ? Backend_Manager::Instance->updatePageUrl : ""; }
 
 }  // namespace shell

@@ -6,6 +6,13 @@
 #include <string>
 
 #include "platform/backend/Data.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Ref.h"
+#include "platform/engine/ui/InputField.h"
+
+namespace backend {
+class Client;
+}
 
 namespace shell {
 
@@ -16,6 +23,16 @@ void GoToLogin();
 void LoadScene(const std::string& sceneName);
 // The errors record as JSON text in the diagnostic log.
 void LogErrors(const backend::Data& errors);
+
+// Form helpers of the login and registration screens, safe on fields a scene left unset.
+std::string TextOf(const engine::Ref<engine::ui::InputField>& field);
+void Clear(const engine::Ref<engine::ui::InputField>& field);
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+
+// The backend client and the update page's address of the persistent backend manager; none
+// while it is not there.
+backend::Client* BackendClient();
+std::string UpdatePageUrl();
 
 // The update notice shown when the server refuses the app's version.
 std::string UpdateNotice(const std::string& requiredVersion, const std::string& updatePageUrl);

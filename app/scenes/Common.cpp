@@ -6,6 +6,7 @@ namespace app::scenes {
 
 namespace {
 constexpr ui::Color kBackground = ui::Color::Rgba8(18, 74, 52);
+constexpr ui::Color kDialog = ui::Color::Rgba8(10, 40, 28, 235);
 constexpr ui::Color kButton = ui::Color::Rgba8(240, 180, 40);
 constexpr ui::Color kField = ui::Color::Rgba8(250, 250, 250);
 }  // namespace
@@ -55,6 +56,20 @@ engine::GameObject& Field(engine::GameObject& parent, const std::string& name, c
     }
     field.FindChild("Placeholder")->GetComponent<ui::Text>()->color = ui::Color::Rgba8(120, 120, 120);
     return field;
+}
+
+engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, float width, float height, bool shown) {
+    auto& panel = ui::CreateImage(parent, name, ui::Centre(width, height), kDialog);
+    panel.SetActive(shown);
+    return panel;
+}
+
+engine::GameObject& Notice(engine::GameObject& canvas, const std::string& name, const std::string& text,
+                           const engine::Object& owner) {
+    auto& panel = Panel(canvas, name, 1100, 520, false);
+    Label(panel, "TXT_Content", text, ui::Centre(960, 280, 0, 60), 34).GetComponent<ui::Text>()->wrap = true;
+    Button(panel, "BTN_Close", "OK", ui::Centre(300, 90, 0, -170), [&panel] { panel.SetActive(false); }, owner);
+    return panel;
 }
 
 }  // namespace app::scenes

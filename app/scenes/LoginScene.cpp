@@ -7,14 +7,6 @@ namespace ui = engine::ui;
 namespace app::scenes {
 namespace {
 
-constexpr ui::Color kPanel = ui::Color::Rgba8(10, 40, 28, 235);
-
-engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, float width, float height,
-                          bool shown) {
-    auto& panel = ui::CreateImage(parent, name, ui::Centre(width, height), kPanel);
-    panel.SetActive(shown);
-    return panel;
-}
 
 void BuildLoginPanel(engine::GameObject& canvas, LoginManager& m) {
     auto& panel = Panel(canvas, "Panel_Login", 1000, 820, true);
@@ -48,14 +40,6 @@ void BuildResetPanel(engine::GameObject& canvas, LoginManager& m) {
     Button(panel, "BTN_BackToLogin", "BACK", ui::Centre(240, 80, -330, -330), [&m] { m.GoTo_Login(); }, m);
 }
 
-// A notice with a message and a button that closes it.
-engine::GameObject& Notice(engine::GameObject& canvas, const std::string& name, const std::string& text,
-                           LoginManager& m) {
-    auto& panel = Panel(canvas, name, 1100, 520, false);
-    Label(panel, "TXT_Content", text, ui::Centre(960, 280, 0, 60), 34).GetComponent<ui::Text>()->wrap = true;
-    Button(panel, "BTN_Close", "OK", ui::Centre(300, 90, 0, -170), [&panel] { panel.SetActive(false); }, m);
-    return panel;
-}
 
 void BuildNotices(engine::GameObject& canvas, LoginManager& m) {
     m.Panel_UpdatePasswordNotification = Notice(
@@ -63,12 +47,7 @@ void BuildNotices(engine::GameObject& canvas, LoginManager& m) {
         "Please choose a new password: tap \"Forgot password?\" to reset it with a one-time password.", m);
     m.Panel_Version_Update = Notice(canvas, "Panel_Version_Update",
                                     "A new version of the app is available. Please update to continue.", m);
-    auto& error = Panel(canvas, "Panel_ErrorNotification", 1100, 560, false);
-    m.Panel_ErrorNotification = error;
-    m.TXT_ErrorTitle = Label(error, "TXT_ErrorTitle", "", ui::Centre(960, 70, 0, 200), 40).GetComponent<ui::Text>();
-    m.TXT_ErrorTitle->bold = true;
-    m.TXT_ErrorContent = Label(error, "TXT_ErrorContent", "", ui::Centre(960, 300, 0, 10), 30).GetComponent<ui::Text>();
-    Button(error, "BTN_Close", "OK", ui::Centre(300, 90, 0, -200), [&m] { m.Hide_ErrorNotifi(); }, m);
+    ErrorPanel(canvas, m);
 }
 
 }  // namespace

@@ -14,15 +14,9 @@ namespace ui = engine::ui;
 namespace app::scenes {
 namespace {
 
-constexpr ui::Color kPanel = ui::Color::Rgba8(10, 40, 28, 235);
 constexpr ui::Color kChoice = ui::Color::Rgba8(250, 250, 250);
 constexpr int kYearsShown = 100;
 
-engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, float width, float height, bool shown) {
-    auto& panel = ui::CreateImage(parent, name, ui::Centre(width, height), kPanel);
-    panel.SetActive(shown);
-    return panel;
-}
 
 ui::InputField* InputOf(engine::GameObject& object) { return object.GetComponent<ui::InputField>(); }
 
@@ -148,17 +142,9 @@ void BuildNotices(engine::GameObject& canvas, ResgisterManager& m) {
     m.CameraControl = camera;
     Label(camera, "TXT_Camera", "The camera is not available on this device.", ui::Centre(1000, 80, 0, 60), 34);
     Button(camera, "BTN_Close", "CANCEL", ui::Centre(300, 90, 0, -200), [&camera] { camera.SetActive(false); }, m);
-    auto& update = Panel(canvas, "Panel_Version_Update", 1100, 520, false);
-    m.Panel_Version_Update = update;
-    Label(update, "TXT_Content", "A new version of the app is available. Please update to continue.",
-          ui::Centre(960, 280, 0, 60), 34).GetComponent<ui::Text>()->wrap = true;
-    Button(update, "BTN_Close", "OK", ui::Centre(300, 90, 0, -170), [&update] { update.SetActive(false); }, m);
-    auto& error = Panel(canvas, "Panel_ErrorNotification", 1100, 560, false);
-    m.Panel_ErrorNotification = error;
-    m.TXT_ErrorTitle = Label(error, "TXT_ErrorTitle", "", ui::Centre(960, 70, 0, 200), 40).GetComponent<ui::Text>();
-    m.TXT_ErrorTitle->bold = true;
-    m.TXT_ErrorContent = Label(error, "TXT_ErrorContent", "", ui::Centre(960, 300, 0, 10), 30).GetComponent<ui::Text>();
-    Button(error, "BTN_Close", "OK", ui::Centre(300, 90, 0, -200), [&m] { m.Hide_ErrorNotifi(); }, m);
+    m.Panel_Version_Update =
+        Notice(canvas, "Panel_Version_Update", "A new version of the app is available. Please update to continue.", m);
+    ErrorPanel(canvas, m);
 }
 
 }  // namespace

@@ -22,5 +22,22 @@ engine::GameObject& Button(engine::GameObject& parent, const std::string& name, 
                            const engine::ui::Box& box, std::function<void()> onClick, const engine::Object& owner);
 engine::GameObject& Field(engine::GameObject& parent, const std::string& name, const std::string& placeholder,
                           const engine::ui::Box& box, engine::ui::ContentType type);
+// A centred dialog panel of the pre-login screens.
+engine::GameObject& Panel(engine::GameObject& parent, const std::string& name, float width, float height, bool shown);
+// A hidden notice with a message and an OK button that closes it.
+engine::GameObject& Notice(engine::GameObject& canvas, const std::string& name, const std::string& text,
+                           const engine::Object& owner);
+
+// The titled error panel of the login and registration forms.
+template <class Manager>
+void ErrorPanel(engine::GameObject& canvas, Manager& m) {
+    namespace ui = engine::ui;
+    auto& error = Panel(canvas, "Panel_ErrorNotification", 1100, 560, false);
+    m.Panel_ErrorNotification = error;
+    m.TXT_ErrorTitle = Label(error, "TXT_ErrorTitle", "", ui::Centre(960, 70, 0, 200), 40).template GetComponent<ui::Text>();
+    m.TXT_ErrorTitle->bold = true;
+    m.TXT_ErrorContent = Label(error, "TXT_ErrorContent", "", ui::Centre(960, 300, 0, 10), 30).template GetComponent<ui::Text>();
+    Button(error, "BTN_Close", "OK", ui::Centre(300, 90, 0, -200), [&m] { m.Hide_ErrorNotifi(); }, m);
+}
 
 }  // namespace app::scenes

@@ -168,6 +168,7 @@ bool PoolTable::OnTable(int n) const {
 }
 
 void PoolTable::OnEvent(const ContactEvent& e) {
+    if (observer_) observer_(e);
     const bool isBall = e.self->Tag().find("Ball") != std::string::npos;
     if (!isBall) return;
     if (e.kind == EventKind::CollisionEnter && e.other->Tag() == "bumper") ++cushionTouches_;

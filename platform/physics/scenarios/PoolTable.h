@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/physics/World.h"
 
@@ -45,6 +47,9 @@ public:
     // Ball-on-cushion contacts started since the rack.
     int CushionTouches() const { return cushionTouches_; }
     bool OnTable(int n) const;
+    // The world has one contact handler and the table keeps it; an observer sees every event
+    // the table receives, before the table acts on it (a shot recorder, say).
+    void SetEventObserver(std::function<void(const ContactEvent&)> observer) { observer_ = std::move(observer); }
 
 private:
     void BuildCushions();
@@ -56,6 +61,7 @@ private:
     std::array<Body*, 16> balls_{};
     std::array<bool, 16> potted_{};
     int cushionTouches_ = 0;
+    std::function<void(const ContactEvent&)> observer_;
 };
 
 // FNV-1a over x/y/z of every body's position and the x/y/z/w of its rotation, in creation

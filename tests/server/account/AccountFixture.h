@@ -4,11 +4,9 @@
 #include <future>
 #include <map>
 
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
 #include "server/money/MatchMoney.h"
 #include "server/store/Ledger.h"
+#include "tests/server/integration/HttpTestClient.h"
 #include "tests/server/integration/ServerFixture.h"
 
 namespace server::testing {
@@ -33,22 +31,9 @@ protected:
     // Blocking POST on a thread of its own while this thread polls the server's io_context.
     static ServiceAnswer PostOnThread(unsigned short port, std::string target, std::string body,
                                       std::map<std::string, std::string> headers) {
-        namespace http = boost::beast::http;
-        boost::asio::io_context io;
-        boost::beast::tcp_stream stream(io);
-        stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
-        http::request<http::string_body> request(http::verb::post, target, 11);
-        request.set(http::field::host, "127.0.0.1");
-        request.set(http::field::content_type, "application/json");
-        for (const auto& [name, value] : headers) request.set(name, value);
-        request.body() = std::move(body);
-        request.prepare_payload();
-        http::write(stream, request);
-        boost::beast::flat_buffer buffer;
-        http::response<http::string_body> response;
-        boost::beast::error_code error;
-        http::read(stream, buffer, response, error);
-        return {response.result_int(), protocol::Json::parse(response.body(), nullptr, false)};
+        HttpAnswer answer = HttpCall(port, boost::beast::http::verb::post, std::move(target), "application/json",
+                                     std::move(body), std::move(headers));
+        return {answer.status, protocol::Json::parse(answer.body, nullptr, false)};
     }
 
     // Runs the posts at the same time and returns their answers in order.

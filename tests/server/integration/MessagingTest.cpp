@@ -2,41 +2,15 @@
 
 #include <future>
 
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-
 #include "protocol/Frame.h"
 #include "server/store/Media.h"
+#include "tests/server/integration/HttpTestClient.h"
 
 namespace server::testing {
 namespace {
 
 using protocol::Json;
 namespace http = boost::beast::http;
-
-struct HttpAnswer {
-    unsigned status = 0;
-    std::string body;
-};
-
-// Blocking HTTP on a thread of its own while the test thread polls the server's io_context.
-HttpAnswer HttpCall(unsigned short port, http::verb verb, std::string target, std::string contentType = "",
-                    std::string body = "") {
-    boost::asio::io_context io;
-    boost::beast::tcp_stream stream(io);
-    stream.connect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port));
-    http::request<http::string_body> request(verb, target, 11);
-    request.set(http::field::host, "127.0.0.1");
-    if (!contentType.empty()) request.set(http::field::content_type, contentType);
-    request.body() = std::move(body);
-    request.prepare_payload();
-    http::write(stream, request);
-    boost::beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    boost::beast::error_code error;
-    http::read(stream, buffer, response, error);
-    return {response.result_int(), response.body()};
-}
 
 std::string Form(const std::string& file) {
     return "--XyZ\r\nContent-Disposition: form-data; name=\"somefiled\"\r\n\r\nsomedata\r\n"
@@ -51,7 +25,8 @@ class MessagingTest : public ServerFixture {
 protected:
     HttpAnswer Http(backend::Client& client, http::verb verb, const std::string& target, std::string body = "") {
         auto answer = std::async(std::launch::async, HttpCall, server->HttpPort(), verb, target,
-                                 "multipart/form-data; boundary=XyZ", std::move(body));
+                                 "multipart/form-data; boundary=XyZ", std::move(body),
+                                 std::map<std::string, std::string>());
         EXPECT_TRUE(backend::testing::PollUntil(client, [&] {
             return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         }));

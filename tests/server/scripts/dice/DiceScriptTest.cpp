@@ -6,55 +6,13 @@
 #include "match/rules/PrizeRules.h"
 #include "server/scripts/DiceScript.h"
 #include "tests/server/online/OnlineFixture.h"
+#include "tests/server/online/RecordingServices.h"
 
 namespace server::testing {
 namespace {
 
 using protocol::PacketData;
 using scripts::DiceScript;
-
-// The script under test with its settlements and sends written to a log, so the order of the
-// payout and the deciding packet is seen where it is made.
-class LoggedDice final : public relay::SessionScript, private relay::SessionServices {
-public:
-    LoggedDice(relay::SessionServices& inner, scripts::DiceScriptOptions options, std::vector<std::string>& log)
-        : inner(inner), log(log), script(*this, std::move(options)) {}
-
-    std::optional<std::int32_t> StateOpcode() const override { return script.StateOpcode(); }
-    void OnStart() override { script.OnStart(); }
-    void OnPacket(relay::PeerId p, std::int32_t op, const PacketData& d) override { script.OnPacket(p, op, d); }
-    void OnStateRequest(relay::PeerId p) override { script.OnStateRequest(p); }
-    void OnPlayerLeft(relay::PeerId p) override { script.OnPlayerLeft(p); }
-
-private:
-    const std::string& MatchId() const override { return inner.MatchId(); }
-    const match::MatchKind& Kind() const override { return inner.Kind(); }
-    std::int64_t Stake() const override { return inner.Stake(); }
-    const std::vector<relay::SessionPlayer>& Players() const override { return inner.Players(); }
-    const relay::SessionPlayer* PlayerOfPeer(relay::PeerId peer) const override { return inner.PlayerOfPeer(peer); }
-    void Send(const std::vector<relay::PeerId>& targets, std::int32_t opCode, const PacketData& data) override {
-        log.push_back(std::to_string(opCode));
-        inner.Send(targets, opCode, data);
-    }
-    bool Settle(const std::vector<std::string>& winners) override {
-        const bool paid = inner.Settle(winners);
-        log.push_back(paid ? "settled " + DICE::JoinIds(winners) : "unpaid");
-        return paid;
-    }
-    std::string PayoutTransactionId() const override { return inner.PayoutTransactionId(); }
-    void Cancel() override {
-        log.push_back("cancel");
-        inner.Cancel();
-    }
-    TimerId StartTimer(std::int64_t delayMs, std::function<void()> callback) override {
-        return inner.StartTimer(delayMs, std::move(callback));
-    }
-    void CancelTimer(TimerId id) override { inner.CancelTimer(id); }
-
-    relay::SessionServices& inner;
-    std::vector<std::string>& log;
-    DiceScript script;
-};
 
 class DiceScriptTest : public OnlineFixture {
 protected:
@@ -73,7 +31,7 @@ protected:
             return face;
         };
         server->Online().Scripts().Register("DICE", [this](relay::SessionServices& services) {
-            return std::make_unique<LoggedDice>(services, options, log);
+            return std::make_unique<RecordedScript<DiceScript>>(services, options, log);
         });
     }
 

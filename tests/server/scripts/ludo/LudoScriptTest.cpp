@@ -5,59 +5,13 @@
 #include "match/rules/PrizeRules.h"
 #include "server/scripts/LudoScript.h"
 #include "tests/server/online/OnlineFixture.h"
+#include "tests/server/online/RecordingServices.h"
 
 namespace server::testing {
 namespace {
 
 using protocol::PacketData;
 using scripts::LudoScript;
-
-// The session's services as the script sees them, with every send and settlement written to a
-// log, so the order of "TRANSACTION" and the deciding packets can be checked on the server side.
-class RecordingServices final : public relay::SessionServices {
-public:
-    RecordingServices(relay::SessionServices& inner, std::vector<std::string>& log) : inner(inner), log(log) {}
-    const std::string& MatchId() const override { return inner.MatchId(); }
-    const match::MatchKind& Kind() const override { return inner.Kind(); }
-    std::int64_t Stake() const override { return inner.Stake(); }
-    const std::vector<relay::SessionPlayer>& Players() const override { return inner.Players(); }
-    const relay::SessionPlayer* PlayerOfPeer(relay::PeerId peer) const override { return inner.PlayerOfPeer(peer); }
-    void Send(const std::vector<relay::PeerId>& targets, std::int32_t opCode, const PacketData& data) override {
-        log.push_back(std::to_string(opCode));
-        inner.Send(targets, opCode, data);
-    }
-    bool Settle(const std::vector<std::string>& winners) override {
-        const bool paid = inner.Settle(winners);
-        log.push_back(paid ? "settled " + winners.at(0) : "unpaid");
-        return paid;
-    }
-    void Cancel() override { inner.Cancel(); }
-    std::string PayoutTransactionId() const override { return inner.PayoutTransactionId(); }
-    TimerId StartTimer(std::int64_t delayMs, std::function<void()> callback) override {
-        return inner.StartTimer(delayMs, std::move(callback));
-    }
-    void CancelTimer(TimerId id) override { inner.CancelTimer(id); }
-
-private:
-    relay::SessionServices& inner;
-    std::vector<std::string>& log;
-};
-
-class RecordedLudo final : public relay::SessionScript {
-public:
-    RecordedLudo(relay::SessionServices& inner, LudoScript::Options options, std::vector<std::string>& log)
-        : services(inner, log), script(services, std::move(options)) {}
-    std::set<std::int32_t> PeerOpcodes() const override { return script.PeerOpcodes(); }
-    std::optional<std::int32_t> StateOpcode() const override { return script.StateOpcode(); }
-    void OnStart() override { script.OnStart(); }
-    void OnPacket(relay::PeerId p, std::int32_t op, const PacketData& d) override { script.OnPacket(p, op, d); }
-    void OnStateRequest(relay::PeerId p) override { script.OnStateRequest(p); }
-    void OnPlayerLeft(relay::PeerId p) override { script.OnPlayerLeft(p); }
-
-private:
-    RecordingServices services;
-    LudoScript script;
-};
 
 PacketData MoveOf(const std::string& id, int seed, int from, int steps) {
     return PacketData().SetString(1, id).SetInt(2, seed).SetInt(3, from).SetInt(4, steps);
@@ -77,7 +31,7 @@ protected:
             return face;
         };
         server->Online().Scripts().Register("LUDO", [this](relay::SessionServices& services) {
-            return std::make_unique<RecordedLudo>(services, options, log);
+            return std::make_unique<RecordedScript<LudoScript>>(services, options, log);
         });
     }
 

@@ -165,12 +165,20 @@ void LoginManager::passwordRecoveryRequest(const std::string& phone_number) {
         });
 }
 
-void LoginManager::OnRecoveryReply(const backend::Reply& reply) {
+// Recovery and reset both succeed only through an errors record whose action is "complete";
+// any other reply is the same failure notice.
+static bool RecoveryStepCompleted(const backend::Reply& reply) {
     shell::HideLoading();
-    if (!reply.HasErrors()) return;
+    if (!reply.HasErrors()) return false;
     backend::Data errors = reply.GetErrors();
     shell::LogErrors(errors);
-    if (errors.GetString("action") != "complete") return shell::ShowNotification(kForgotFailed, 2);
+    if (errors.GetString("action") == "complete") return true;
+    shell::ShowNotification(kForgotFailed, 2);
+    return false;
+}
+
+void LoginManager::OnRecoveryReply(const backend::Reply& reply) {
+    if (!RecoveryStepCompleted(reply)) return;
     SetActive(Panel_Login, false);
     SetActive(Panel_UpdatePassword, true);
     Clear(Input_OTP);
@@ -193,11 +201,7 @@ void LoginManager::resetPasswordRequest(const std::string& phone_number, const s
 }
 
 void LoginManager::OnResetReply(const backend::Reply& reply) {
-    shell::HideLoading();
-    if (!reply.HasErrors()) return;
-    backend::Data errors = reply.GetErrors();
-    shell::LogErrors(errors);
-    if (errors.GetString("action") != "complete") return shell::ShowNotification(kForgotFailed, 2);
+    if (!RecoveryStepCompleted(reply)) return;
     shell::ShowNotification("Succesful Reset Password!", 3);
     GoTo_Login();
 }

@@ -84,15 +84,15 @@ std::shared_ptr<AudioClip> AudioClip::Tone(const std::string& name, float second
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std::string& name) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &wavFormat, &buffer, &length)) {
         Log::Warning("audio: cannot read " + path + ": " + SDL_GetError());
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 1, kSampleRate) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS, 1, kSampleRate) < 0) {
         SDL_FreeWAV(buffer);
         Log::Warning("audio: unsupported format in " + path);
         return nullptr;

@@ -46,18 +46,18 @@ TEST_F(PresenceTest, HeardOneSecondAgoUnheardTwoSecondsAgo) {
     EXPECT_TRUE(manager->reconnecting["b"]);
     EXPECT_TRUE(manager->paused);
     // An echo brings the seat back at the next check, and the pause goes with it.
-    Receive(rt::kOnlineStatus, protocol::PacketData().SetString(3, "b"));
+    Receive(protocol::opcode::kOnlineStatus, protocol::PacketData().SetString(3, "b"));
     Check();
     EXPECT_FALSE(manager->reconnecting["b"]);
     EXPECT_FALSE(manager->paused);
     // An echo for an ID the table has not seen adds it.
-    Receive(rt::kOnlineStatus, protocol::PacketData().SetString(3, "late"));
+    Receive(protocol::opcode::kOnlineStatus, protocol::PacketData().SetString(3, "late"));
     EXPECT_EQ(manager->PlayersOnlineTimeDic["late"], now);
 }
 
 TEST_F(PresenceTest, APlayerWhoLeftStaysUnheardButOnlyAnActiveSeatShowsIt) {
     Check();
-    Receive(rt::kPlayerLeft, protocol::PacketData().SetString(2, "a"));
+    Receive(protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(2, "a"));
     EXPECT_EQ(manager->gone, std::vector<std::string>{"a"});
     EXPECT_EQ(manager->PlayersOnlineTimeDic["a"], 0);
     Check();
@@ -70,7 +70,7 @@ TEST_F(PresenceTest, APlayerWhoLeftStaysUnheardButOnlyAnActiveSeatShowsIt) {
     EXPECT_FALSE(manager->paused);
     // Once a result shows, a later leaver changes nothing.
     manager->result = true;
-    Receive(rt::kPlayerLeft, protocol::PacketData().SetString(2, "b"));
+    Receive(protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(2, "b"));
     EXPECT_EQ(manager->gone.size(), 1u);
 }
 

@@ -14,7 +14,7 @@
 #include "protocol/IdList.h"
 #include "protocol/Realtime.h"
 
-GameRealTimeManager::GameRealTimeManager(std::string logPrefix) : log_(std::move(logPrefix)) {
+GameRealTimeManager::GameRealTimeManager(RtPolicy policy) : policy_(std::move(policy)), log_(policy_.logPrefix) {
     // The connection watcher reaches the manager by these names on "RT_Manager".
     RegisterMessage("DisConnect", [this] { DisConnect(); });
     RegisterMessage("ReConnect", [this] { ReConnect(); });
@@ -134,7 +134,7 @@ void GameRealTimeManager::CheckOwnLink() {
 }
 
 void GameRealTimeManager::CheckSeats() {
-    const bool pauses = PresencePauses();
+    const bool pauses = policy_.presencePauses;
     if (pauses) SetGamePaused(false);
     const std::vector<std::string> players = PresenceList();
     for (std::size_t i = 0; i < players.size(); ++i) {
@@ -149,8 +149,8 @@ void GameRealTimeManager::CheckSeats() {
 }
 
 void GameRealTimeManager::ReceiveRTPacket(const backend::RtPacket& packet) {
-    if (DropsPacketsAfterResult() && IsExistResult()) return;
-    if (LogsPacket(packet.opCode)) log_.Info(std::to_string(packet.opCode) + ":" + std::to_string(packet.sender));
+    if (policy_.dropsPacketsAfterResult && IsExistResult()) return;
+    if (policy_.logsPresenceEchoes || packet.opCode != protocol::opcode::kOnlineStatus) log_.Info(std::to_string(packet.opCode) + ":" + std::to_string(packet.sender));
     switch (packet.opCode) {
         case protocol::opcode::kChat: return Receive_Message(packet);
         case protocol::opcode::kPlayerLeft: return ReceiveExitPlayer(packet.data);
@@ -163,7 +163,7 @@ void GameRealTimeManager::ReceiveRTPacket(const backend::RtPacket& packet) {
 }
 
 void GameRealTimeManager::Receive_Message(const backend::RtPacket& packet) {
-    auto text = packet.data.GetString(ChatKey());
+    auto text = packet.data.GetString(policy_.chatKey);
     const auto& peers = Global::PlayerPeerIdList;
     auto at = std::find(peers.begin(), peers.end(), static_cast<std::int32_t>(packet.sender));
     if (!text || at == peers.end()) return;
@@ -174,7 +174,7 @@ void GameRealTimeManager::Receive_Message(const backend::RtPacket& packet) {
 
 void GameRealTimeManager::ReceiveExitPlayer(const protocol::PacketData& data) {
     if (PlayerLeftIgnored()) return;
-    auto id = data.GetString(PlayerLeftKey());
+    auto id = data.GetString(policy_.playerLeftKey);
     if (!id) return;
     SetDisconnectPlayer(*id);
     PlayersOnlineTimeDic[*id] = 0;  // unheard at every later check
@@ -201,14 +201,14 @@ void GameRealTimeManager::Receive_FromServer(const protocol::PacketData& data) {
 
 void GameRealTimeManager::Receive_CancelGame() {
     log_.Info("CANCEL GAME SIGNAL");
-    if (CancelClosesSession() && realTimeSession) realTimeSession->Disconnect();
+    if (policy_.cancelClosesSession && realTimeSession) realTimeSession->Disconnect();
     LoadSceneManager::IsPlayAgain = false;
     rt::LoadMainScene();
 }
 
 void GameRealTimeManager::Send_Message(const std::string& message) {
     ShowOwnChat(message);
-    SendPacket(protocol::opcode::kChat, protocol::PacketData().SetString(ChatKey(), message), false);
+    SendPacket(protocol::opcode::kChat, protocol::PacketData().SetString(policy_.chatKey, message), false);
 }
 
 void GameRealTimeManager::ExitGame(bool isPlayAgain) {

@@ -87,6 +87,24 @@ TEST_F(PresenceTest, HeartbeatClockRestartsAtZeroAtMostOncePerFrame) {
     EXPECT_FLOAT_EQ(manager->timecount_send, 0.0f);
 }
 
+TEST_F(PresenceTest, ThePolicyNamesTheKeysReadAndWhetherAnUnheardSeatPauses) {
+    const RtPolicy diceLike{.logPrefix = "DICE_RT", .chatKey = 2, .playerLeftKey = 1, .presencePauses = false};
+    auto& dice = engine::GameObject::Create("RT_Manager").AddComponent<TestRTManager>(diceLike);
+    dice.active = {true, true, true};
+    dice.started = true;
+    dice.PlayersOnlineTimeDic = {{"me", now}, {"a", now - 2}, {"b", now}};
+    dice.timecount_check = rt::kPresenceSeconds;
+    dice.Check_OnlineStatus();
+    EXPECT_TRUE(dice.reconnecting["a"]);
+    EXPECT_FALSE(dice.paused);
+    dice.ReceiveRTPacket({protocol::opcode::kPlayerLeft, 0, protocol::PacketData().SetString(2, "a")});
+    dice.ReceiveRTPacket({protocol::opcode::kPlayerLeft, 0, protocol::PacketData().SetString(1, "b")});
+    EXPECT_EQ(dice.gone, std::vector<std::string>{"b"});
+    dice.ReceiveRTPacket({protocol::opcode::kChat, 3, protocol::PacketData().SetString(1, "x")});
+    dice.ReceiveRTPacket({protocol::opcode::kChat, 2, protocol::PacketData().SetString(2, "hi")});
+    EXPECT_EQ(dice.chats, (std::vector<std::pair<std::string, std::string>>{{"a", "hi"}}));
+}
+
 TEST_F(PresenceTest, DisConnectMarksOnceAndReConnectWithoutAMarkChangesNothing) {
     manager->started = false;
     manager->DisConnect();

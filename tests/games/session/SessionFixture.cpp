@@ -21,7 +21,7 @@ std::optional<backend::Data> TestRTManager::Message;
 std::vector<std::string> TestRTManager::PresenceList() const { return Global::PlayerIdList; }
 
 bool TestRTManager::ReceiveGamePacket(const backend::RtPacket& packet) {
-    if (packet.opCode != StateOpcode()) return false;
+    if (packet.opCode != Policy().stateOpcode) return false;
     started = true;
     ++stateReplies;
     return true;

@@ -24,7 +24,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 
 namespace {
 

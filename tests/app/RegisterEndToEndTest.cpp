@@ -20,7 +20,7 @@
 #include "platform/engine/Harness.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/image/Image.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 
 namespace {
 

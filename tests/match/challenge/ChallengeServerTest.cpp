@@ -14,7 +14,7 @@
 #include "platform/engine/FrameHook.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 #include "server/auth/PasswordHasher.h"

@@ -6,7 +6,7 @@
 #include "core/caches/DownloadPlayerInfoManager.h"
 #include "match/challenge/ChallengeText.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 
 namespace {
 

@@ -26,18 +26,19 @@ ui::Text& Label(engine::GameObject& object, ui::TextAnchor alignment = ui::TextA
 
 engine::GameObject& LoadingPanel(engine::GameObject& canvas, const char* name) {
     auto& panel = Hidden(ui::MakeBlockingPanel(canvas, name, ui::Fill(), ui::Theme::Current().dim));
-    ui::CreateImage(panel, "Indicator", ui::Centre(96, 96, 0, 40), ui::Color::White());
+    ui::CreateImage(panel, "Indicator", ui::Centre(96, 96, 0, 40));
     Label(ui::CreateText(panel, "Text", ui::Centre(900, 70, 0, -50), "", 40)).bold = true;
     return panel;
 }
 
 void BuildCanvas(CommonCanvasManager& m, const ShellSettings& settings) {
+    const ui::Theme& theme = ui::Theme::Current();
     auto& canvas = m.gameObject();
-    m.Panel_Offline = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Offline", ui::Fill(), ui::Theme::Current().dim));
+    m.Panel_Offline = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Offline", ui::Fill(), theme.dim));
     Label(ui::CreateText(*m.Panel_Offline, "Text", ui::Centre(900, 80), "Offline", 44));
     m.Panel_Loading = LoadingPanel(canvas, "Panel_Loading");
 
-    m.Panel_CompetitionLoading = Hidden(ui::MakeBlockingPanel(canvas, "Panel_CompetitionLoading", ui::Fill(), ui::Theme::Current().dim));
+    m.Panel_CompetitionLoading = Hidden(ui::MakeBlockingPanel(canvas, "Panel_CompetitionLoading", ui::Fill(), theme.dim));
     ui::CreateImage(*m.Panel_CompetitionLoading, "Indicator", ui::Centre(96, 96, 0, 90));
     Label(ui::CreateText(*m.Panel_CompetitionLoading, "Text", ui::Centre(900, 70, 0, -10), "", 40));
     Label(ui::CreateText(*m.Panel_CompetitionLoading, "TXT_SeasonName", ui::Centre(900, 60, 0, -90), "", 32));
@@ -47,12 +48,12 @@ void BuildCanvas(CommonCanvasManager& m, const ShellSettings& settings) {
 
     // Above the loading panels, so a failure reads while "Loading" is still up.
     m.Panel_Notification = Hidden(ui::MakePassThroughPanel(canvas, "Panel_Notification", ui::Fill()));
-    auto& bar = ui::CreateImage(*m.Panel_Notification, "Bar", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {1400, 200}}, ui::Theme::Current().bar);
+    auto& bar = ui::CreateImage(*m.Panel_Notification, "Bar", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {1400, 200}}, theme.bar);
     auto& label = Label(ui::CreateText(bar, "Text", ui::Fill(24), "", 34));
     label.richText = true;
 
-    m.Panel_Message = Hidden(ui::CreateImage(canvas, "Panel_Message", ui::Centre(1200, 800), ui::Theme::Current().bar));
-    m.Panel_Debug = ui::CreateImage(canvas, "Panel_Debug", ui::Centre(1600, 900), ui::Theme::Current().dim);
+    m.Panel_Message = Hidden(ui::CreateImage(canvas, "Panel_Message", ui::Centre(1200, 800), theme.bar));
+    m.Panel_Debug = ui::CreateImage(canvas, "Panel_Debug", ui::Centre(1600, 900), theme.dim);
     m.Panel_Debug->transform.localScale = {0, 1, 1};
     Label(ui::CreateText(*m.Panel_Debug, "Text", ui::Fill(20), "", 22), ui::TextAnchor::UpperLeft);
     m.BTN_Debug = ui::CreateButton(canvas, "BTN_Debug", {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {120, 50}}, "Debug");

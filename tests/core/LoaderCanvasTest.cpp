@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
 #include "core/testing/ShellFixture.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 
 namespace {
 
@@ -59,6 +62,25 @@ TEST(LoadSceneManagerTest, EachDestinationSetsItsSceneModeAndText) {
     f.Step(12);
     EXPECT_EQ(f.ActiveScene(), "LUDO_Tournament");
     EXPECT_EQ(Global::SceneMode, SCENE_MODE::TOURNAMENT);
+}
+
+TEST(LoadSceneManagerTest, AFailedLoadHidesThePanelAndLogs) {
+    ShellFixture f;
+    f.Enter("TEST_Lobby");
+    std::vector<std::string> errors;
+    engine::Log::SetListener([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    Global::GameName = GAME_NAME::DRAUGHTS;
+    LoadSceneManager::Instance->LoadMainScene();
+    EXPECT_TRUE(f.LoadingShown());
+    f.Step(40);
+    engine::Log::SetListener(nullptr);
+    EXPECT_FALSE(f.LoadingShown());
+    EXPECT_EQ(f.ActiveScene(), "TEST_Lobby");
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.find("scene load failed: DRAUGHTS_Main") != std::string::npos;
+    })) << ::testing::PrintToString(errors);
 }
 
 TEST(LoadSceneManagerTest, ManagersSurviveScenesAndALaterCopyDestroysItself) {

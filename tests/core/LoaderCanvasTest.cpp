@@ -8,6 +8,10 @@
 #include "core/testing/ShellFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/UiHarness.h"
+#include "platform/webview/Browser.h"
+#include "platform/webview/WebView.h"
 
 namespace {
 
@@ -151,6 +155,32 @@ TEST(CommonCanvasManagerTest, DebugLinesOnlyWhileTheButtonIsActiveAndVersionLabe
     EXPECT_EQ(Canvas().Panel_Debug->transform.localScale.x, 1);
     Canvas().Click_Debug();
     EXPECT_EQ(Canvas().Panel_Debug->transform.localScale.x, 0);
+}
+
+TEST(CommonCanvasManagerTest, OneWebViewAtATimeAndBackOnItsFirstPageCloses) {
+    ShellFixture f;
+    f.Enter("TEST_Lobby");
+    webview::Browser::ResetRecorded();
+    Canvas().CreateWebView("https://example.com/withdraw");
+    Canvas().CreateWebView("https://example.com/terms");
+    f.Step();
+    auto open = engine::GameObject::FindGameObjectsWithTag(webview::kWebViewTag);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->GetComponent<webview::WebView>()->Url(), "https://example.com/terms");
+    EXPECT_EQ(webview::Browser::Opened(), (std::vector<std::string>{"https://example.com/withdraw", "https://example.com/terms"}));
+    EXPECT_TRUE(Canvas().Panel_WebView_Back->activeSelf());
+    // Three quarters of the screen, centred.
+    auto* page = open[0]->GetComponent<webview::WebView>()->Page->GetComponent<engine::ui::RectTransform>();
+    EXPECT_FLOAT_EQ(page->anchorMin.x, 0.125f);
+    EXPECT_FLOAT_EQ(page->anchorMax.y, 0.875f);
+
+    Canvas().GoForward_WebView();
+    EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag(webview::kWebViewTag).size(), 1u);
+    ASSERT_TRUE(engine::ui::harness::Click("CommonCanvas/Panel_WebView_Back/BTN_WebBack"));
+    f.Step();
+    EXPECT_TRUE(engine::GameObject::FindGameObjectsWithTag(webview::kWebViewTag).empty());
+    EXPECT_FALSE(Canvas().Panel_WebView_Back->activeSelf());
+    Canvas().Close_WebView();  // nothing open: nothing happens
 }
 
 }  // namespace

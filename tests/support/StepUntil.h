@@ -1,0 +1,18 @@
+#pragma once
+
+// Steps a headless engine until a condition holds. Between frames the thread yields briefly,
+// so a server in another process (or sockets polled by a frame hook) can make progress.
+
+#include <chrono>
+#include <functional>
+
+#include "platform/engine/Harness.h"
+
+namespace test_support {
+
+// True as soon as done() holds, checked before each frame; false after maxFrames frames.
+bool StepUntil(engine::testing::Harness& harness, const std::function<bool()>& done, long long maxFrames = 3000);
+// The same bounded by wall-clock time, for waits on another process (a restart, a login).
+bool StepUntil(engine::testing::Harness& harness, const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+}  // namespace test_support

@@ -3,6 +3,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "match/home/Home_Manager.h"
 #include "match/home/Home_Mode.h"
+#include "match/home/Normal_Home_Manager.h"
 #include "season/lobby/Season_Home_Manager.h"
 #include "season/lobby/Season_Mode.h"
 
@@ -97,7 +98,7 @@ void BuildHome(const AppConfig&) {
     auto& manager = engine::GameObject::Create("Home_Manager").AddComponent<Home_Manager>();
     BuildModeChooser(manager);
     auto& normal = HiddenCanvas("Canvas_Normal");
-    Title(normal, "Normal mode", 300, 64);
+    BuildNormalHome(normal, normal.AddComponent<Normal_Home_Manager>());
     manager.Canvas_Normal = normal;
     BuildChampionship(manager);
 }

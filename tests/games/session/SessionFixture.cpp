@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "core/Backend_Manager.h"
 #include "core/CommonCanvasManager.h"
@@ -12,6 +11,7 @@
 #include "platform/backend/Requests.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "tests/support/StepUntil.h"
 
 namespace session::testing {
 
@@ -94,12 +94,7 @@ void SessionFixture::PerFrame() {
 }
 
 bool SessionFixture::StepUntil(const std::function<bool()>& done, long long maxFrames) {
-    for (long long i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        harness.StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
+    return test_support::StepUntil(harness, done, maxFrames);
 }
 
 void SessionFixture::StepSimSeconds(double seconds) {

@@ -5,7 +5,7 @@
 #include "core/ShellCalls.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/Global.h"
 #include "core/NotificationList.h"
 #include "core/NotificationListObjects.h"
-#include "core/ScriptMessageManager.h"
+#include "match/messages/ScriptMessageManager.h"
 #include "core/ShellObjects.h"
 #include "core/testing/ShellFixture.h"
 #include "games/session/GameRealTimeManager.h"

@@ -16,7 +16,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/StepUntil.h"
 

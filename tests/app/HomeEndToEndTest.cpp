@@ -21,7 +21,7 @@
 #include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Builders.h"
 #include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "platform/engine/web/WebRequest.h"
 #include "season/lobby/Season_Home_Manager.h"
 #include "tests/support/ServerProcess.h"
@@ -146,7 +146,7 @@ TEST_F(HomeEndToEndTest, LoginReachesTheChampionshipHomeTheChooserAndABadgeOfAno
     EXPECT_TRUE(harness::FindByPath("Canvas_Mode")->activeSelf());
 
     // A badge of the other player fills in from the caches.
-    auto& badgeObject = engine::ui::CreatePanel(*harness::FindByPath("Canvas_Mode"), "Badge", engine::ui::Centre(120, 160, 0, -300));
+    auto& badgeObject = engine::ui::MakePassThroughPanel(*harness::FindByPath("Canvas_Mode"), "Badge", engine::ui::Centre(120, 160, 0, -300));
     auto& badge = badgeObject.AddComponent<Player_Item>();
     badge.IMG_Pic = engine::ui::CreateImage(badgeObject, "IMG_Pic", engine::ui::Centre(100, 100)).GetComponent<engine::ui::Image>();
     badge.TXT_Name = engine::ui::CreateText(badgeObject, "TXT_Name", engine::ui::Centre(120, 30, 0, -70)).GetComponent<engine::ui::Text>();

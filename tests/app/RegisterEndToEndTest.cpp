@@ -16,7 +16,7 @@
 #include "platform/engine/Harness.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/image/Image.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/StepUntil.h"
 

@@ -3,8 +3,8 @@
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
-#include "core/testing/ShellFixture.h"
 #include "platform/engine/GameObject.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

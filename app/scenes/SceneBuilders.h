@@ -4,6 +4,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Builders.h"
 
+class Normal_Home_Manager;
+
 namespace app::scenes {
 
 void BuildSplashLogo(const AppConfig& config);
@@ -12,6 +14,8 @@ void BuildIntro(const AppConfig& config);
 void BuildLogin(const AppConfig& config);
 void BuildRegister(const AppConfig& config);
 void BuildHome(const AppConfig& config);
+// The normal home's pages and bars on the home scene's normal canvas.
+void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& manager);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

@@ -45,7 +45,7 @@ protected:
         Global::IsCashLocking = false;
         Global::KZ_Coins = Global::Real_Coins = 0;
         Global::PlayerMuteTimeDic.clear();
-        SOCCER::Global_Soccer::GameType = SOCCER::GAME_TYPE::KICKOFF;
+        SOCCER::Global_Soccer::GameType = SOCCER::Global_Soccer::GameType_Base = SOCCER::GAME_TYPE::KICKOFF;
     }
 
     InviteManager& Invite() { return *InviteManager::Instance; }

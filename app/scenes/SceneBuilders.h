@@ -17,6 +17,9 @@ void BuildHome(const AppConfig& config);
 // The normal home's pages and bars on the home scene's normal canvas.
 void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& manager);
 
+// The friend page (Normal_Main_Friend and its rows) on a match scene's canvas, shown.
+engine::GameObject& BuildFriendPage(engine::GameObject& parent);
+
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);
 engine::GameObject& Title(engine::GameObject& parent, const std::string& text, float y,

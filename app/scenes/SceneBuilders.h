@@ -12,6 +12,13 @@ void BuildIntro(const AppConfig& config);
 void BuildLogin(const AppConfig& config);
 void BuildRegister(const AppConfig& config);
 void BuildHome(const AppConfig& config);
+void BuildWhotMain(const AppConfig& config);
+void BuildLudoMain(const AppConfig& config);
+void BuildDiceMain(const AppConfig& config);
+void BuildSnookerMain(const AppConfig& config);
+void BuildSoccerMain(const AppConfig& config);
+// A game scene until the game's table replaces it.
+void BuildGamePlaceholder(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

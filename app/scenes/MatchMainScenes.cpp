@@ -50,7 +50,7 @@ void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& spec, 
     auto& normal = ui::CreatePanel(page, "Panel_Normal");
     search.Panel_Normal = normal;
     SeatRows(normal, spec, search.Seats);
-    search.TXT_PRIZE_Normal = Label(normal, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -330), 44).GetComponent<ui::Text>();
+    search.TXT_PRIZE_Normal = Label(normal, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -350), 44).GetComponent<ui::Text>();
     search.TXT_Search_Normal = Label(normal, "TXT_Search", "", ui::Centre(600, 90, 0, 260), 30).GetComponent<ui::Text>();
     auto& cup = ui::CreatePanel(page, "Panel_Tournament");
     search.Panel_Tournament = cup;
@@ -145,7 +145,7 @@ void VersusPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& 
     c.Panel_Play_Loading = page;
     auto& loading = page.AddComponent<Loading>();
     SeatRows(page, spec, loading.Seats);
-    loading.TXT_PRIZE = Label(page, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -330), 44).GetComponent<ui::Text>();
+    loading.TXT_PRIZE = Label(page, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -350), 44).GetComponent<ui::Text>();
 }
 
 void SidePage(engine::GameObject& canvas, C& c, const std::string& name, const std::string& title,

@@ -17,6 +17,7 @@
 #include "match/main/StakePage.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/Selectable.h"
 #include "protocol/Matchmaking.h"
 #include "tests/app/AppFixture.h"
@@ -293,6 +294,32 @@ TEST(MatchFlowTest, SeatsFillAndTheFoundMatchIsHandedOverInPeerOrder) {
     EXPECT_EQ(MatchFlow::SeatIds("Panel_Play_Loading"), (std::vector<std::string>{"me", "b", "c", "d"}));
     EXPECT_EQ(MatchFlow::Text("Panel_Play_Loading/TXT_PRIZE"), "₦3200");
     EXPECT_TRUE(f.StepUntil([] { return engine::SceneManager::ActiveSceneName() == "WHOT_Game"; }));
+}
+
+// The search and versus pages drawn off-screen: the seats show the frame colour of a slot and
+// the empty seat's reel; TARMOLIN_RENDER_DUMP=dir keeps the pictures to look at.
+TEST(MatchFlowTest, SearchAndVersusPagesRender) {
+    MatchFlow f(3000);
+    auto renderer = engine::render::Renderer::CreateOffscreen(960, 540);
+    f.Script("MatchmakingRequest", Json{{"scriptData", Json::object()}});
+    f.Arrive("WHOT_Main");
+    f.ToSearch("BTN_6");
+    ASSERT_TRUE(f.UntilRequests(1));
+    f.Updated({"me", "p2", "p3"});
+    f.Step(90);
+    auto frame = [&](const std::string& name) {
+        renderer->RenderFrame();
+        if (const char* dir = std::getenv("TARMOLIN_RENDER_DUMP")) renderer->Capture(std::string(dir) + "/" + name + ".png");
+        const auto picture = renderer->Capture();
+        std::size_t frames = 0;
+        for (std::uint32_t pixel : picture.rgba) frames += (pixel >> 8) == 0xf0b428;  // a slot's frame
+        return frames;
+    };
+    EXPECT_GT(frame("whot_search_6"), 1000u);
+    f.Found("m-1", {{"me", 1}, {"p2", 2}});
+    Global::MaxPlayers = 2;
+    ASSERT_TRUE(f.StepUntil([] { return MatchFlow::On("Panel_Play_Loading"); }));
+    EXPECT_GT(frame("whot_versus_2"), 500u);
 }
 
 TEST(MatchFlowTest, SnookerHandOffDecidesTheBreakerOnBothDevices) {

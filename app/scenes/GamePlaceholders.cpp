@@ -18,7 +18,7 @@ void BuildGamePlaceholder(const AppConfig&) {
                                                                                                        : Global::PlayerIdList[i];
         Label(canvas, "TXT_Player" + std::to_string(i), name, ui::Centre(900, 60, 0, 220 - 70.0f * static_cast<float>(i)), 36);
     }
-    auto& leave = ui::CreatePanel(canvas, "Leave");
+    auto& leave = ui::MakePassThroughPanel(canvas, "Leave");
     Button(leave, "BTN_Leave", "LEAVE", ui::Centre(300, 100, 0, -400), [] {
         if (LoadSceneManager::Instance) LoadSceneManager::Instance->LoadMainScene();
     }, *canvas.GetComponent<ui::Canvas>());

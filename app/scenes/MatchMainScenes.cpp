@@ -47,12 +47,12 @@ void StakeControls(engine::GameObject& page, Main_Place& place, const engine::Ob
 }
 
 void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& spec, Main_Search& search, const engine::Object& owner) {
-    auto& normal = ui::CreatePanel(page, "Panel_Normal");
+    auto& normal = ui::MakePassThroughPanel(page, "Panel_Normal");
     search.Panel_Normal = normal;
     SeatRows(normal, spec, search.Seats);
     search.TXT_PRIZE_Normal = Label(normal, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -350), 44).GetComponent<ui::Text>();
     search.TXT_Search_Normal = Label(normal, "TXT_Search", "", ui::Centre(600, 90, 0, 260), 30).GetComponent<ui::Text>();
-    auto& cup = ui::CreatePanel(page, "Panel_Tournament");
+    auto& cup = ui::MakePassThroughPanel(page, "Panel_Tournament");
     search.Panel_Tournament = cup;
     LightGrid(cup, spec, search.Lights);
     for (int i = 0; i < 2; ++i)
@@ -92,7 +92,7 @@ void ModeMenu(engine::GameObject& canvas, C& c, const std::string& game) {
         const bool big = e.y > 0;
         *e.field = PageButton(page, e.name, e.label, ui::Centre(big ? 560 : 300, big ? 130 : 100, e.x, e.y), mode);
     }
-    auto& social = ui::CreatePanel(page, "Panel_Social", ui::Centre(960, 90, 0, -320));
+    auto& social = ui::MakePassThroughPanel(page, "Panel_Social", ui::Centre(960, 90, 0, -320));
     mode.BTN_FB = PageButton(social, "BTN_FB", "FACEBOOK", ui::Centre(300, 80, -320, 0), mode);
     mode.BTN_INSTAGRAM = PageButton(social, "BTN_INSTAGRAM", "INSTAGRAM", ui::Centre(300, 80, 0, 0), mode);
     mode.BTN_TWITTER = PageButton(social, "BTN_TWITTER", "TWITTER", ui::Centre(300, 80, 320, 0), mode);

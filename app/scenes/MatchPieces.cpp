@@ -70,7 +70,7 @@ void AddMatchPictures() {
 ui::Sprite DefaultAvatar() { return TextureStore::MakeSprite("match/avatar_default"); }
 
 engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, const std::string& title) {
-    auto& page = ui::CreatePanel(canvas, name);
+    auto& page = ui::MakePassThroughPanel(canvas, name);
     if (!title.empty()) Title(page, title, 330, 52);
     page.SetActive(false);
     return page;
@@ -86,7 +86,7 @@ engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name
     item.IMG_PIC = pic.GetComponent<ui::Image>();
     item.TXT_Name = Label(inner, "TXT_Name", "", ui::Centre(210, 40, 0, -65), 26).GetComponent<ui::Text>();
     item.TXT_Fee = Label(inner, "TXT_Fee", "", ui::Centre(210, 34, 0, -105), 24).GetComponent<ui::Text>();
-    auto& reel = ui::CreatePanel(inner, "AnimatedPanel", ui::Centre(150, 150, 0, 35));
+    auto& reel = ui::MakePassThroughPanel(inner, "AnimatedPanel", ui::Centre(150, 150, 0, 35));
     reel.AddComponent<ui::RectMask>();
     auto& anim = reel.AddComponent<Normal_Main_SearchingAnim>();
     for (const char* picture : kReel) anim.sprites.push_back(TextureStore::MakeSprite(picture));
@@ -104,7 +104,7 @@ void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& spec, ::
     const float scale = rows > 2 ? 0.7f : 1.0f;
     for (int r = 0; r < rows; ++r) {
         const float rowY = y + (static_cast<float>(rows - 1) / 2 - static_cast<float>(r)) * rowHeight;
-        auto& row = ui::CreatePanel(parent, "Row" + std::to_string(r), ui::Centre(pitch * perRow, kSeatHeight, 0, rowY));
+        auto& row = ui::MakePassThroughPanel(parent, "Row" + std::to_string(r), ui::Centre(pitch * perRow, kSeatHeight, 0, rowY));
         row.transform.localScale = {scale, scale, 1};
         grid.rows.push_back(row);
         grid.seats.emplace_back();

@@ -61,12 +61,12 @@ void CountAndType(engine::GameObject& canvas, T& top) {
     auto& page = Page(canvas, "Panel_Play_Mode", "");
     top.Panel_Play_Mode = page;
     auto& players = page.AddComponent<Soccer_PlayersManager>();
-    auto& counts = ui::CreatePanel(page, "Panel_Players");
+    auto& counts = ui::MakePassThroughPanel(page, "Panel_Players");
     Title(counts, "1 ON 1 or CUP?", 330, 52);
     players.Panel_Players = counts;
     players.BTN_Counts = {PageButton(counts, "BTN_2", "1 ON 1", ui::Centre(360, 160, -220, 40), players),
                           PageButton(counts, "BTN_8", "CUP", ui::Centre(360, 160, 220, 40), players)};
-    auto& types = ui::CreatePanel(page, "Panel_Type");
+    auto& types = ui::MakePassThroughPanel(page, "Panel_Type");
     types.AddComponent<Soccer_PlayTypeManager>();
     players.Panel_Type = types;
     players.TXT_Title = Title(types, "", 330, 52).GetComponent<ui::Text>();
@@ -114,7 +114,7 @@ void BuildSoccerMain(const AppConfig&) {
     SidePage(canvas, top, "Panel_ManageFunds", "Manage funds", top.Panel_ManageFunds);
     Header(canvas, top);
     RulePanel(canvas, top);
-    auto& bottom = ui::CreatePanel(canvas, "Panel_Bottom", ui::Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 70}});
+    auto& bottom = ui::MakePassThroughPanel(canvas, "Panel_Bottom", ui::Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 70}});
     bottom.AddComponent<Soccer_BottomViewManager>().TXT_Status =
         Label(bottom, "TXT_Status", "", ui::Centre(400, 50, 0, 0), 28).GetComponent<ui::Text>();
 }

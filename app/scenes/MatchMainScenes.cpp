@@ -11,6 +11,8 @@
 #include "match/main/SearchPage.h"
 #include "match/main/StakePage.h"
 
+#include "platform/engine/ui/Theme.h"
+
 namespace ui = engine::ui;
 using namespace app::scenes::match;
 
@@ -30,14 +32,14 @@ void StakeControls(engine::GameObject& page, Main_Place& place, const engine::Ob
     place.TXT_Place = Label(page, "TXT_Place", "", ui::Centre(400, 110, 0, 140), 64).GetComponent<ui::Text>();
     Button(page, "BTN_Inc", "+", ui::Centre(110, 110, 300, 140), [&place] { place.click_inc(); }, owner);
     place.TXT_Rule = Label(page, "TXT_Rule", "", ui::Centre(800, 180, -450, -150), 28).GetComponent<ui::Text>();
-    auto& blue = ui::CreateImage(page, "Panel_Blue", ui::Centre(600, 260, 420, -130), Palette::kCard);
+    auto& blue = ui::CreateImage(page, "Panel_Blue", ui::Centre(600, 260, 420, -130), ui::Theme::Current().dialog);
     place.Panel_Blue = blue;
     for (int i = 0; i < 3; ++i) {
         auto& text = Label(blue, "TXT_Prize_" + std::to_string(i + 1) + "_Blue", "", ui::Centre(420, 70, 40, 80 - 80.0f * i), 40);
-        ui::CreateImage(text, "Marker", ui::Centre(44, 44, -250, 0), Palette::kMarker);
+        ui::CreateImage(text, "Marker", ui::Centre(44, 44, -250, 0), ui::Theme::Current().button);
         place.TXT_Prize_Blue[static_cast<std::size_t>(i)] = text.GetComponent<ui::Text>();
     }
-    auto& yellow = ui::CreateImage(page, "Panel_Yellow", ui::Centre(600, 260, 420, -130), Palette::kCard);
+    auto& yellow = ui::CreateImage(page, "Panel_Yellow", ui::Centre(600, 260, 420, -130), ui::Theme::Current().dialog);
     place.Panel_Yellow = yellow;
     for (int i = 0; i < 2; ++i)
         place.TXT_Prize_Yellow[static_cast<std::size_t>(i)] =
@@ -68,7 +70,7 @@ namespace {
 using C = Normal_Main_Controller;
 
 void TopBar(engine::GameObject& canvas, C& c) {
-    auto& top = ui::CreateImage(canvas, "Panel_Top", ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, Palette::kBar);
+    auto& top = ui::CreateImage(canvas, "Panel_Top", ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, ui::Theme::Current().dialog);
     c.Panel_Top = top;
     Label(top, "TXT_UserName", Global::UserName, ui::Centre(500, 60, -300, 0), 32);
     Button(top, "BTN_Back", "BACK", ui::Centre(200, 80, -820, 0), [&c] { c.Back_Page(); }, c);

@@ -7,6 +7,8 @@
 #include "platform/engine/render/Painter.h"
 #include "platform/engine/render/TextureStore.h"
 
+#include "platform/engine/ui/Theme.h"
+
 namespace ui = engine::ui;
 using engine::render::Painter;
 using engine::render::TextureStore;
@@ -77,8 +79,8 @@ engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, co
 }
 
 engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name, const ui::Box& box) {
-    auto& seat = ui::CreateImage(parent, name, box, Palette::kSeatFrame);
-    auto& inner = ui::CreateImage(seat, "Inner", ui::Fill(4), Palette::kSeat);
+    auto& seat = ui::CreateImage(parent, name, box, ui::Theme::Current().button);
+    auto& inner = ui::CreateImage(seat, "Inner", ui::Fill(4), ui::Theme::Current().dialog);
     auto& item = seat.AddComponent<Normal_Main_SearchItem>();
     item.DefaultSprite = DefaultAvatar();
     auto& pic = ui::CreateImage(inner, "IMG_PIC", ui::Centre(150, 150, 0, 35));
@@ -116,7 +118,7 @@ void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& spec, ::
             grid.seats.back().push_back(seat.GetComponent<Normal_Main_SearchItem>());
             if (c == perRow - 1) continue;
             auto& mark = Label(row, "VS" + std::to_string(c), "VS", ui::Centre(kSeatGap, 60, x + pitch / 2, 0), 40);
-            mark.GetComponent<ui::Text>()->color = Palette::kVersus;
+            mark.GetComponent<ui::Text>()->color = ui::Theme::Current().button;
             mark.GetComponent<ui::Text>()->bold = true;
             grid.marks.back().push_back(mark);
         }

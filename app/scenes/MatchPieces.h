@@ -1,5 +1,5 @@
 #pragma once
-// Widgets the match scenes share: the look of the pre-game pages in one place, the player
+// Widgets the match scenes share: the player
 // slot with its searching reel, the seat rows and the cup's lights, and the pictures drawn in
 // code for them.
 
@@ -10,17 +10,6 @@
 #include "match/main/SeatGrid.h"
 
 namespace app::scenes::match {
-
-// The colours of the match scenes, until the theme takes them.
-struct Palette {
-    static constexpr engine::ui::Color kBar = engine::ui::Color::Rgba8(8, 46, 32, 235);
-    static constexpr engine::ui::Color kCard = engine::ui::Color::Rgba8(12, 56, 40, 235);
-    static constexpr engine::ui::Color kSeat = engine::ui::Color::Rgba8(30, 96, 70);
-    static constexpr engine::ui::Color kSeatFrame = engine::ui::Color::Rgba8(240, 180, 40);
-    static constexpr engine::ui::Color kVersus = engine::ui::Color::Rgba8(240, 180, 40);
-    static constexpr engine::ui::Color kMarker = engine::ui::Color::Rgba8(240, 180, 40);
-    static constexpr engine::ui::Color kText = engine::ui::Color::White();
-};
 
 // A full-screen page panel of a canvas, hidden, with its title.
 engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, const std::string& title);

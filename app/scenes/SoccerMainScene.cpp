@@ -5,6 +5,8 @@
 #include "match/main/SoccerLobby.h"
 #include "match/main/StakePage.h"
 
+#include "platform/engine/ui/Theme.h"
+
 namespace ui = engine::ui;
 using namespace app::scenes::match;
 
@@ -20,7 +22,7 @@ namespace {
 using T = Soccer_TopViewManager;
 
 void Header(engine::GameObject& canvas, T& top) {
-    auto& bar = ui::CreateImage(canvas, "Panel_Top", ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, Palette::kBar);
+    auto& bar = ui::CreateImage(canvas, "Panel_Top", ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, ui::Theme::Current().dialog);
     bar.AddComponent<ui::CanvasGroup>();
     top.Panel_Top = bar;
     auto& pic = ui::CreateImage(bar, "IMG_USER", ui::Centre(90, 90, -880, 0));

@@ -64,75 +64,61 @@ void Normal_Main_Controller::Format_GlobalVariable() {
     ResetMatchContext(Global::GameName);
 }
 
-void Normal_Main_Controller::Hide_AllPanels() {
-    for (auto* panel : {&Panel_Top, &Panel_Mode, &Panel_Play_Players, &Panel_Play_EntryFee, &Panel_Play_Searching,
-                        &Panel_Play_Loading, &Panel_Friend, &Panel_Profile, &Panel_Setting, &Panel_More,
-                        &Panel_Insuffient, &Panel_Rule})
-        shell::SetActive(*panel, false);
-}
-
-void Normal_Main_Controller::Open(PAGES page, std::initializer_list<engine::Ref<engine::GameObject>*> panels) {
-    Hide_AllPanels();
-    for (auto* panel : panels) shell::SetActive(*panel, true);
-    currentPage = page;
-}
+void Normal_Main_Controller::Hide_AllPanels() { pages_.HideAll(); }
 
 void Normal_Main_Controller::Show_Mode() {
-    Open(PAGES::MODE, {&Panel_Top, &Panel_Mode});
+    Open(PAGES::MODE, Panel_Mode, Panel_Top);
     SetProperties();
 }
 
 void Normal_Main_Controller::Show_Players() {
     Global::IsMultiMode = true;
-    Open(PAGES::PLAYERS, {&Panel_Top, &Panel_Play_Players});
+    Open(PAGES::PLAYERS, Panel_Play_Players, Panel_Top);
 }
 
 void Normal_Main_Controller::Show_Practice() {
     Global::IsMultiMode = false;
     Global::BetPlace = 0;
-    Open(PAGES::PLAYERS, {&Panel_Top, &Panel_Play_Players});
+    Open(PAGES::PLAYERS, Panel_Play_Players, Panel_Top);
 }
 
 void Normal_Main_Controller::Show_Entry() {
-    Open(PAGES::ENTRY, {&Panel_Top, &Panel_Play_EntryFee});
+    Open(PAGES::ENTRY, Panel_Play_EntryFee, Panel_Top);
     if (!CommonSoundManager::Instance) return;
     CommonSoundManager::Instance->Play_Music();
     CommonSoundManager::Instance->Stop_Effect();
 }
 
 void Normal_Main_Controller::Show_Search() {
-    Open(PAGES::SEARCHING, {&Panel_Top, &Panel_Play_Searching});
+    Open(PAGES::SEARCHING, Panel_Play_Searching, Panel_Top);
     if (Panel_Play_Searching) Panel_Play_Searching->SendMessage("Show");
     if (CommonSoundManager::Instance) CommonSoundManager::Instance->Stop_Music();
 }
 
 void Normal_Main_Controller::Show_Loading() {
-    Open(PAGES::LOADING, {&Panel_Top, &Panel_Play_Loading});
+    Open(PAGES::LOADING, Panel_Play_Loading, Panel_Top);
     if (Panel_Play_Loading) Panel_Play_Loading->SendMessage("Show_Loading");
 }
 
 void Normal_Main_Controller::Show_Friends() {
     Global::IsMultiMode = true;
-    Open(PAGES::FRIEND, {&Panel_Friend});
+    Open(PAGES::FRIEND, Panel_Friend);
 }
 
-void Normal_Main_Controller::Show_Profile() { Open(PAGES::PROFILE, {&Panel_Profile}); }
-void Normal_Main_Controller::Show_Setting() { Open(PAGES::SETTING, {&Panel_Setting}); }
+void Normal_Main_Controller::Show_Profile() { Open(PAGES::PROFILE, Panel_Profile); }
+void Normal_Main_Controller::Show_Setting() { Open(PAGES::SETTING, Panel_Setting); }
 
 void Normal_Main_Controller::Show_More() {
-    Open(PAGES::MORE, {&Panel_More});
+    Open(PAGES::MORE, Panel_More);
     if (Panel_More) Panel_More->SendMessage("Show_More");
 }
 
 void Normal_Main_Controller::Show_BuyCoins() {
-    Open(PAGES::BUYCOINS, {&Panel_More});
+    Open(PAGES::BUYCOINS, Panel_More);
     if (Panel_More) Panel_More->SendMessage("Show_BuyCoins");
 }
 
-void Normal_Main_Controller::Show_Insufficient() {
-    Hide_AllPanels();
-    shell::SetActive(Panel_Insuffient, true);
-}
+void Normal_Main_Controller::Show_Insufficient() { pages_.Open(Panel_Insuffient); }
 
 void Normal_Main_Controller::Show_Rule() { shell::SetActive(Panel_Rule, true); }
 

@@ -11,6 +11,7 @@
 #include "match/main/PreGameFlow.h"
 #include "platform/backend/Client.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/ui/PageSet.h"
 
 class Normal_Main_Controller : public match_main::PreGameFlow {
 public:
@@ -59,8 +60,15 @@ public:
     void OnMatchNotFoundMessage(const backend::Data& message);
 
 private:
-    void Open(PAGES page, std::initializer_list<engine::Ref<engine::GameObject>*> panels);
+    template <class... Also>
+    void Open(PAGES page, const engine::Ref<engine::GameObject>& panel, const Also&... alsoShown) {
+        pages_.Open(panel, alsoShown...);
+        currentPage = page;
+    }
     void Relay(const char* logLine, const char* method, const backend::Data& message);
 
     std::vector<backend::MessageListeners::Subscription> relay_;
+    engine::ui::PageSet pages_{&Panel_Top, &Panel_Mode, &Panel_Play_Players, &Panel_Play_EntryFee, &Panel_Play_Searching,
+                               &Panel_Play_Loading, &Panel_Friend, &Panel_Profile, &Panel_Setting, &Panel_More,
+                               &Panel_Insuffient, &Panel_Rule};
 };

@@ -9,7 +9,7 @@
 #include "match/challenge/InviteManager.h"
 #include "match/contexts/Global_Dice.h"
 #include "match/contexts/Global_Soccer.h"
-#include "match/main/MainContext.h"
+#include "match/contexts/MatchContext.h"
 #include "match/main/PreGameFlow.h"
 #include "match/main/StakePage.h"
 #include "match/rules/PrizeRules.h"
@@ -72,7 +72,7 @@ void Main_Search::OnEnable() {
 }
 
 std::string Main_Search::ShortCode() const {
-    std::string code = match_main::ContextOf(spec_.game).GameName + "_" + std::to_string(Global::MaxPlayers);
+    std::string code = std::string(ToString(spec_.game)) + "_" + std::to_string(Global::MaxPlayers);
     if (spec_.soccerLobby) code += SOCCER::Global_Soccer::GameType_Base == SOCCER::GAME_TYPE::PENALTY ? "_PENALTY" : "_KICKOFF";
     return code;
 }
@@ -156,7 +156,7 @@ void Main_Search::Send(const std::string& code, const std::string& group) {
     PlayerNames = {};
     PlayerIds = {};
     PlayerPeerIds = {};
-    const match_main::MainContext context = match_main::ContextOf(spec_.game);
+    const MatchContext context = ContextOf(spec_.game);
     match_main::MatchDataValues values{Global::BetPlace, win_amounts, Global::MaxPlayers, "", 0, 0,
                                        std::string(ToString(Global::GameName))};
     if (spec_.cupKeysFromContext && context.TOURNAMENT_ID) {
@@ -270,7 +270,7 @@ void Main_Search::HandOffLists() {
 
 void Main_Search::SetInfo() {
     HandOffLists();
-    const match_main::MainContext context = match_main::ContextOf(spec_.game);
+    const MatchContext context = ContextOf(spec_.game);
     context.MatchMessage = MatchMessage;
     context.GameID = Global::MatchID;
     if (spec_.onHandOff) spec_.onHandOff();
@@ -278,7 +278,7 @@ void Main_Search::SetInfo() {
 }
 
 void Main_Search::GoToTournament() {
-    const match_main::MainContext context = match_main::ContextOf(spec_.game);
+    const MatchContext context = ContextOf(spec_.game);
     context.MatchMessage = MatchMessage;
     if (context.TOURNAMENT_ID) {
         *context.TOURNAMENT_ID = Global::MatchID;

@@ -1,6 +1,6 @@
 #include "match/main/SeatGrid.h"
 
-#include "platform/engine/ui/Color.h"
+#include "platform/engine/ui/Theme.h"
 
 namespace match_main {
 
@@ -26,7 +26,7 @@ void SeatGrid::Draw(const GameSpec& spec, std::int32_t players, const std::vecto
 
 void CupLights::Draw(std::size_t filled) const {
     for (std::size_t i = 0; i < lights.size(); ++i)
-        if (lights[i]) lights[i]->color = i < filled ? engine::ui::Color::Rgba8(60, 200, 90) : engine::ui::Color::Rgba8(110, 110, 110);
+        if (lights[i]) lights[i]->color = i < filled ? engine::ui::Theme::Current().switchOn : engine::ui::Theme::Current().switchOff;
 }
 
 }  // namespace match_main

@@ -12,6 +12,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/TextFormat.h"
+#include "platform/engine/ui/Theme.h"
 #include "protocol/Messages.h"
 
 engine::Ref<Soccer_TopViewManager> Soccer_TopViewManager::Instance;
@@ -75,7 +76,7 @@ void Soccer_TopViewManager::Start() {
 }
 
 void Soccer_TopViewManager::Update() {
-    if (IMG_Status) IMG_Status->color = Global::IsOnline ? engine::ui::Color::Rgba8(60, 200, 90) : engine::ui::Color::Rgba8(110, 110, 110);
+    if (IMG_Status) IMG_Status->color = Global::IsOnline ? engine::ui::Theme::Current().switchOn : engine::ui::Theme::Current().switchOff;
     if (std::floor(tmpRealCoins) != Global::Real_Coins) {
         tmpRealCoins = EaseBalance(tmpRealCoins, Global::Real_Coins, 0.01);
         if (TXT_Balance_Real) TXT_Balance_Real->text = "₦" + engine::ui::FormatNumber(std::floor(tmpRealCoins), "#,##0");
@@ -99,26 +100,19 @@ void Soccer_TopViewManager::SetHeaderButtons(bool usable) {
 }
 
 void Soccer_TopViewManager::Hide_AllPanels() {
-    for (auto* panel : {&Panel_Top, &Panel_Mode, &Panel_Play_Mode, &Panel_Play_EntryFee, &Panel_Play_Searching,
-                        &Panel_Formation, &Panel_Friend, &Panel_Profile, &Panel_Setting, &Panel_ManageFunds, &Panel_Rule})
-        shell::SetActive(*panel, false);
+    pages_.HideAll();
     SetHeaderButtons(true);
-}
-
-void Soccer_TopViewManager::Open(std::initializer_list<engine::Ref<engine::GameObject>*> panels) {
-    Hide_AllPanels();
-    for (auto* panel : panels) shell::SetActive(*panel, true);
 }
 
 void Soccer_TopViewManager::Click_PlayOnline() {
     Global::IsMultiMode = true;
-    Open({&Panel_Top, &Panel_Play_Mode});
+    Open(Panel_Play_Mode, Panel_Top);
 }
 
 void Soccer_TopViewManager::Click_Practice() {
     Global::IsMultiMode = false;
     Global::BetPlace = 0;
-    Open({&Panel_Top, &Panel_Play_Mode});
+    Open(Panel_Play_Mode, Panel_Top);
 }
 
 void Soccer_TopViewManager::GoToMode() {
@@ -126,26 +120,26 @@ void Soccer_TopViewManager::GoToMode() {
     Show_ModePage();
 }
 
-void Soccer_TopViewManager::Show_ModePage() { Open({&Panel_Top, &Panel_Mode}); }
+void Soccer_TopViewManager::Show_ModePage() { Open(Panel_Mode, Panel_Top); }
 
-void Soccer_TopViewManager::Show_Entry() { Open({&Panel_Top, &Panel_Play_EntryFee}); }
+void Soccer_TopViewManager::Show_Entry() { Open(Panel_Play_EntryFee, Panel_Top); }
 
 void Soccer_TopViewManager::GoToSearchPanel() {
-    Open({&Panel_Top, &Panel_Play_Searching});
+    Open(Panel_Play_Searching, Panel_Top);
     SetHeaderButtons(false);
 }
 
-void Soccer_TopViewManager::Click_Rule() { Open({&Panel_Top, &Panel_Mode, &Panel_Rule}); }
-void Soccer_TopViewManager::Click_Format() { Open({&Panel_Formation}); }
+void Soccer_TopViewManager::Click_Rule() { Open(Panel_Rule, Panel_Top, Panel_Mode); }
+void Soccer_TopViewManager::Click_Format() { Open(Panel_Formation); }
 
 void Soccer_TopViewManager::Click_Friends() {
     Global::IsMultiMode = true;
-    Open({&Panel_Friend});
+    Open(Panel_Friend);
 }
 
-void Soccer_TopViewManager::Click_Profile() { Open({&Panel_Profile}); }
-void Soccer_TopViewManager::Click_Setting() { Open({&Panel_Setting}); }
-void Soccer_TopViewManager::Click_ManageFunds() { Open({&Panel_ManageFunds}); }
+void Soccer_TopViewManager::Click_Profile() { Open(Panel_Profile); }
+void Soccer_TopViewManager::Click_Setting() { Open(Panel_Setting); }
+void Soccer_TopViewManager::Click_ManageFunds() { Open(Panel_ManageFunds); }
 void Soccer_TopViewManager::Click_Refresh() { SetProperties(); }
 void Soccer_TopViewManager::GoToHome() { shell::LoadScene(scenes::kHome); }
 void Soccer_TopViewManager::GoToLogin() { shell::GoToLogin(); }

@@ -13,6 +13,7 @@
 #include "platform/backend/Client.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/PageSet.h"
 
 class Soccer_TopViewManager : public match_main::PreGameFlow {
 public:
@@ -66,11 +67,18 @@ public:
     void Show_Insufficient() override {}
 
 private:
-    void Open(std::initializer_list<engine::Ref<engine::GameObject>*> panels);
+    template <class... Also>
+    void Open(const engine::Ref<engine::GameObject>& panel, const Also&... alsoShown) {
+        pages_.Open(panel, alsoShown...);
+        SetHeaderButtons(true);
+    }
     void SetHeaderButtons(bool usable);
     void Relay(const char* logLine, void (Main_Search::*handler)(const backend::Data&), const backend::Data& m);
 
     std::vector<backend::MessageListeners::Subscription> relay_;
+    engine::ui::PageSet pages_{&Panel_Top, &Panel_Mode, &Panel_Play_Mode, &Panel_Play_EntryFee, &Panel_Play_Searching,
+                               &Panel_Formation, &Panel_Friend, &Panel_Profile, &Panel_Setting, &Panel_ManageFunds,
+                               &Panel_Rule};
 };
 
 class Soccer_BottomViewManager : public engine::Component {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
+
+#include <boost/asio.hpp>
 
 #include "platform/backend/Requests.h"
 #include "platform/backend/testing/PollUntil.h"
@@ -35,10 +39,15 @@ std::string RunProgram(const std::string& arguments, int* status = nullptr, cons
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::filesystem::path& dataDir) {
+    // maxFiles: the descriptor limit the server runs under (0: inherited).
+    explicit ServerProcess(const std::filesystem::path& dataDir, rlim_t maxFiles = 0) {
         std::filesystem::remove(dataDir / "ports.json");
         pid = ::fork();
         if (pid == 0) {
+            if (maxFiles != 0) {
+                rlimit limit{maxFiles, maxFiles};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+            }
             ::execl(kBinary.c_str(), kBinary.c_str(), "--data-dir", dataDir.c_str(), "--port", "0", "--http-port", "0",
                     "--relay-port", "0", "--hash-ops", "1", "--hash-mem-kib", "8", static_cast<char*>(nullptr));
             ::_exit(127);
@@ -59,6 +68,19 @@ public:
     }
     ~ServerProcess() {
         if (pid > 0) Stop();
+    }
+    // CPU time the process has used, user and system, in clock ticks.
+    long CpuTicks() const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 14) utime = std::stol(field);
+            if (i == 15) stime = std::stol(field);
+        }
+        return utime + stime;
     }
     unsigned short apiPort = 0;
 
@@ -127,6 +149,35 @@ TEST(ServerBinary, AdminAccountsAndBalancesSurviveRestart) {
     EXPECT_EQ(shown["PlayerStatus"], 0);
     EXPECT_EQ(shown["NickName"], "Ada");
     EXPECT_EQ(again.Stop(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ServerBinary, AtTheDescriptorLimitAcceptPausesAndRecovers) {
+    auto dir = std::filesystem::temp_directory_path() / ("tarmolin-binary-" + server::RandomHex(6));
+    ServerProcess process(dir, 48);
+    ASSERT_NE(process.apiPort, 0);
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> hogs;
+    // More than the server has descriptors for: the kernel queues the rest.
+    for (int i = 0; i < 60; ++i) {
+        hogs.push_back(std::make_unique<boost::asio::ip::tcp::socket>(io));
+        hogs.back()->connect({boost::asio::ip::make_address("127.0.0.1"), process.apiPort});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long before = process.CpuTicks();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // A loop retrying at once would have used most of that second.
+    EXPECT_LT(process.CpuTicks() - before, ::sysconf(_SC_CLK_TCK) / 5);
+    hogs.clear();
+    backend::Settings settings;
+    settings.port = process.apiPort;
+    backend::Client client(settings);
+    client.Start();
+    auto reply = Call(client, [&](backend::ReplyCallback cb) {
+        backend::LogEventRequest(client).SetEventKey("LOAD_DATA_PLAYER").Send(std::move(cb));
+    });
+    EXPECT_EQ(reply.GetErrors().GetString("error"), "notAuthenticated");
+    EXPECT_EQ(process.Stop(), 0);
     std::filesystem::remove_all(dir);
 }
 

@@ -70,6 +70,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddPlayerEvents(events, services);
     events::AddProjectEvents(events, services);
     events::AddMessageEvents(events, services);
+    events::AddFriendEvents(events, services);
     account::AddAccountEvents(events, services, config.account);
     season::AddSeasonEvents(events, services);
     cups = std::make_unique<cup::Cups>(*db, clock, sessions);

@@ -31,6 +31,7 @@ class EventTable;
 void AddPlayerEvents(EventTable& table, Services& services);
 void AddProjectEvents(EventTable& table, Services& services);
 void AddMessageEvents(EventTable& table, Services& services);
+void AddFriendEvents(EventTable& table, Services& services);
 // Refuses every event but the record load and the status report for a blocked account.
 void AddBlockedGuard(EventTable& table, Services& services);
 

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/Backend_Manager.h"
@@ -21,12 +20,11 @@
 #include "match/contexts/Global_Snooker.h"
 #include "match/contexts/Global_Soccer.h"
 #include "match/contexts/Global_Whot.h"
-#include "platform/engine/FrameHook.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Scene.h"
 #include "protocol/Messages.h"
 #include "server/money/MatchMoney.h"
-#include "tests/server/integration/ServerFixture.h"
+#include "tests/support/AppServerFixture.h"
 
 namespace {
 
@@ -46,13 +44,10 @@ Seen& Observed() {
 // A game scene's real-time manager whose state request is counted, not sent.
 class CountingRTManager final : public GameRealTimeManager {
 public:
-    CountingRTManager() : GameRealTimeManager("TEST_RT") {}
+    CountingRTManager() : GameRealTimeManager({.logPrefix = "TEST_RT"}) {}
 
 protected:
-    std::int32_t StateOpcode() const override {
-        ++Observed().stateRequests;
-        return GameRealTimeManager::StateOpcode();
-    }
+    void SendStateRequest() override { ++Observed().stateRequests; }
     const std::optional<backend::Data>& MatchMessage() const override { return message_; }
     bool HasGame() const override { return true; }
     bool GameStarted() const override { return true; }
@@ -269,54 +264,25 @@ TEST_F(ScriptMessageTest, SendMessageDataSendsTheFourAttributes) {
 }
 
 // The real server pushes a settled transaction to the app's logged-in player.
-class ScriptMessageServerTest : public server::testing::ServerFixture {
+class ScriptMessageServerTest : public test_support::AppServerFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
-        engine::SceneManager::Register("TEST_Boot", [this](engine::Scene&) {
-            ShellSettings settings;
-            settings.serverPort = server->ApiPort();
-            AddShellObjects(settings);
-            AddScriptMessageObjects();
-        });
-        harness.LoadScene("TEST_Boot");
+        AppServerFixture::SetUp();
+        BootShell(AddScriptMessageObjects);
     }
     void TearDown() override {
-        engine::SceneManager::ClearRegistry();
         Global::KZ_Coins = Global::Real_Coins = 0;
         Global::LAST_TRAN_ID = "";
-        ServerFixture::TearDown();
+        AppServerFixture::TearDown();
     }
-
-    bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            harness.StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
-    }
-
-    engine::testing::Harness harness;
-    engine::FrameHook pollServer{engine::FramePhase::EarlyUpdate, [this] {
-                                     if (io.stopped()) io.restart();
-                                     io.poll();
-                                 }};
 };
 
 TEST_F(ScriptMessageServerTest, APushedTransactionUpdatesGlobal) {
     std::string playerId;
     backend::Client& setup = NewClient();
     playerId = Register(setup, "08031234567");
-    std::optional<backend::Reply> login;
-    backend::AuthenticationRequest(Backend_Manager::Instance->Client())
-        .SetUserName("08031234567")
-        .SetPassword("abc123")
-        .SetScriptData({{"action", "authenticationRequest"}, {"device_id", "device-1"}, {"version", Global::VERSION},
-                        {"push_token", ""}})
-        .Send([&](const backend::Reply& r) { login = r; });
-    ASSERT_TRUE(StepUntil([&] { return login.has_value(); }));
-    ASSERT_FALSE(login->HasErrors()) << login->GetErrors().ToJson();
+    backend::Reply login = LogInTheApp("08031234567");
+    ASSERT_FALSE(login.HasErrors()) << login.GetErrors().ToJson();
 
     server::money::MatchMoney::Movement movement{playerId, "TX-42", {300, 1700}};
     ASSERT_TRUE(server->Push().PushScriptMessage(playerId, server::money::TransactionRecord(movement)));

@@ -1,5 +1,6 @@
 #include "server/relay/Relay.h"
 
+#include "protocol/SessionOpcodes.h"
 #include "server/common/Random.h"
 
 namespace server::relay {
@@ -104,7 +105,7 @@ void Relay::OnHello(const std::shared_ptr<RelayConnection>& connection, const st
 void Relay::OnSend(const std::shared_ptr<RelayConnection>& connection, protocol::RtSend send) {
     const Binding* binding = BindingOf(*connection);
     if (!binding) return connection->Close();
-    if (send.opCode == opcode::kChat && !chatLines.Take(connection->token, SteadyMs())) return;
+    if (send.opCode == protocol::opcode::kChat && !chatLines.Take(connection->token, SteadyMs())) return;
     if (auto session = Find(binding->matchId)) session->OnClientPacket(binding->peer, std::move(send));
 }
 

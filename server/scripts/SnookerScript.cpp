@@ -11,12 +11,16 @@ namespace server::scripts {
 namespace {
 
 using protocol::PacketData;
+using protocol::Vector3;
 using SNOOKER::IntentCheck;
 namespace wire = SNOOKER::wire;
 
 std::int64_t MsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
 }
+
+// How far a device's resting ball may lie from the server's before its claim is noted.
+constexpr float kRestTolerance = 0.01f;
 
 bool Finite(protocol::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -30,10 +34,10 @@ SnookerScript::SnookerScript(relay::SessionServices& s, Options o) : services(s)
 }
 
 std::set<std::int32_t> SnookerScript::PeerOpcodes() const {
-    // The shooter's aim and ball stream, the ball-in-hand area and the cup clock are only shown
-    // by the other device; everything that changes the table comes to this script.
-    return {protocol::opcode::kChat, wire::kSnapshot, wire::kCuePose, wire::kSpinPosition, wire::kCueBallLimits,
-            wire::kTotalClock};
+    // The shooter's aim, the ball-in-hand area and the cup clock are only shown by the other
+    // device; everything that changes the table comes to this script, and so does the ball
+    // stream, whose last snapshot is the shooter's claim of where the balls came to rest.
+    return {protocol::opcode::kChat, wire::kCuePose, wire::kSpinPosition, wire::kCueBallLimits, wire::kTotalClock};
 }
 
 int SnookerScript::PlayerOfPeer(relay::PeerId peer) const {
@@ -71,6 +75,7 @@ void SnookerScript::OnPacket(relay::PeerId peer, std::int32_t opCode, const Pack
         case wire::kCueBallPosition: return OnCueBallPosition(player, data);
         case wire::kCalledPocket: return OnCalledPocket(player, data);
         case wire::kShotImpulse: return OnStrike(player, data);
+        case wire::kSnapshot: return OnSnapshot(player, data);
         case wire::kTurn:
         case wire::kGameFinish:
         case wire::kBallType:
@@ -105,6 +110,22 @@ void SnookerScript::OnStrike(int player, const PacketData& data) {
     services.Send({PeerOf(SNOOKER::Opponent(player))}, wire::kShotImpulse, data);
     const SnookerReplay::Shot played = replay->Strike(shot->force, shot->point);
     Announce(played.judged, played.steps);
+}
+
+void SnookerScript::OnSnapshot(int player, const PacketData& data) {
+    services.Send({PeerOf(SNOOKER::Opponent(player))}, wire::kSnapshot, data);
+    const auto snapshot = wire::ReadSnapshot(data);
+    if (!snapshot || snapshot->moving || !lastVerdict) return;
+    const auto balls = replay->Balls();
+    float off = 0;
+    for (std::size_t b = 0; b < snapshot->balls.size() && b < balls.size(); ++b) {
+        const Vector3 theirs = snapshot->balls[b].position;
+        if (SNOOKER::IsObjectBall(static_cast<int>(b)) && replay->State().poted[b]) continue;
+        off = std::max(off, std::hypot(theirs.x - balls[b].x, theirs.y - balls[b].y));
+    }
+    if (off > kRestTolerance)
+        Note("claim " + std::to_string(wire::kSnapshot) + " from " + IdOf(player) + " puts a ball " +
+             std::to_string(off) + " from where the server's replay left it");
 }
 
 void SnookerScript::Refuse(int player, std::int32_t opCode, IntentCheck why) {

@@ -63,6 +63,7 @@ private:
     void OnCueBallPosition(int player, const protocol::PacketData& data);
     void OnCalledPocket(int player, const protocol::PacketData& data);
     void OnStrike(int player, const protocol::PacketData& data);
+    void OnSnapshot(int player, const protocol::PacketData& data);
     void OnClaim(int player, std::int32_t opCode, const protocol::PacketData& data);
     void Refuse(int player, std::int32_t opCode, SNOOKER::IntentCheck why);
 

@@ -142,6 +142,17 @@ TEST_F(SnookerScriptTest, ABreakIsReplayedByTheServerAndEveryoneGetsItsRestPosit
     ASSERT_EQ(other->PacketsOf(wire::kShotImpulse).size(), 1u);
     EXPECT_EQ(other->PacketsOf(wire::kShotImpulse)[0].sender, 0u);
     EXPECT_TRUE(breaker->PacketsOf(wire::kShotImpulse).empty());
+
+    // The shooter's final snapshot reaches the watcher, and is its claim of where the balls
+    // rest: one that agrees with the server's is quiet, one that does not is noted.
+    wire::Snapshot rest{{}, false};
+    for (const Vector3& p : table->balls) rest.balls.push_back({p, {}, {}});
+    breaker->rt->Send(wire::kSnapshot, wire::WriteSnapshot(rest), {});
+    rest.balls[0].position.x += 0.5f;
+    breaker->rt->Send(wire::kSnapshot, wire::WriteSnapshot(rest), {});
+    ASSERT_TRUE(Until([&] { return other->PacketsOf(wire::kSnapshot).size() == 2; }));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("0.5"), std::string::npos) << notes[0];
 }
 
 TEST_F(SnookerScriptTest, ShotStreamGoesToTheWatcherButVerdictsOnlyToTheServer) {

@@ -324,5 +324,73 @@ void SnookerScriptTest::PotTheEight(int called, bool shooterWins) {
 TEST_F(SnookerScriptTest, TheEightInTheCalledPocketWins) { PotTheEight(3, true); }
 TEST_F(SnookerScriptTest, TheEightInAnotherPocketLoses) { PotTheEight(1, false); }
 
+// The session as a cup's group game shows it to its script: the same players and money, but
+// the chess clocks of a cup match run.
+class AsCupGame final : public relay::SessionServices {
+public:
+    explicit AsCupGame(relay::SessionServices& inner) : inner(inner), kind(inner.Kind()) { kind.cupGroupGame = true; }
+    const std::string& MatchId() const override { return inner.MatchId(); }
+    const match::MatchKind& Kind() const override { return kind; }
+    std::int64_t Stake() const override { return inner.Stake(); }
+    const std::vector<relay::SessionPlayer>& Players() const override { return inner.Players(); }
+    const relay::SessionPlayer* PlayerOfPeer(relay::PeerId peer) const override { return inner.PlayerOfPeer(peer); }
+    void Send(const std::vector<relay::PeerId>& to, std::int32_t op, const PacketData& data) override {
+        inner.Send(to, op, data);
+    }
+    bool Settle(const std::vector<std::string>& winners) override { return inner.Settle(winners); }
+    void Cancel() override { inner.Cancel(); }
+    TimerId StartTimer(std::int64_t ms, std::function<void()> callback) override {
+        return inner.StartTimer(ms, std::move(callback));
+    }
+    void CancelTimer(TimerId id) override { inner.CancelTimer(id); }
+
+private:
+    relay::SessionServices& inner;
+    match::MatchKind kind;
+};
+
+class CupGameScript final : public relay::SessionScript {
+public:
+    CupGameScript(relay::SessionServices& inner, SnookerScript::Options options)
+        : services(inner), script(services, std::move(options)) {}
+    std::set<std::int32_t> PeerOpcodes() const override { return script.PeerOpcodes(); }
+    std::optional<std::int32_t> StateOpcode() const override { return script.StateOpcode(); }
+    PacketData StartData() override { return script.StartData(); }
+    void OnStart() override { script.OnStart(); }
+    void OnPacket(relay::PeerId p, std::int32_t op, const PacketData& d) override { script.OnPacket(p, op, d); }
+    void OnStateRequest(relay::PeerId p) override { script.OnStateRequest(p); }
+    void OnPlayerLeft(relay::PeerId p) override { script.OnPlayerLeft(p); }
+
+private:
+    AsCupGame services;
+    SnookerScript script;
+};
+
+TEST_F(SnookerScriptTest, InACupGameTheChessClockRunningOutLosesTheMatch) {
+    // Enough chess clock for one turn clock and a little more: the breaker lets the first turn
+    // run out, then has too little left for the next.
+    options.turnMs = 200;
+    options.chessMs = 300;
+    options.stepMs = 0;
+    server->Online().Scripts().Register("SNOOKER", [this](relay::SessionServices& services) {
+        return std::make_unique<CupGameScript>(services, options);
+    });
+    Start();
+    auto first = NextTable();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->faultMessage, Texts::runOutOfTime);
+    // The other player shoots at once: its chess clock hardly moves.
+    Strike(*other, {-0.4f, 0, 0}, first->balls[0]);
+    auto second = NextTable();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->shooter, other->id);
+    ASSERT_EQ(second->playerToShoot, breaker->id);
+    auto last = NextTable();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->winner, other->id);
+    ASSERT_TRUE(Until([&] { return !breaker->PacketsOf(wire::kGameFinish).empty(); }));
+    EXPECT_EQ(wire::ReadText(breaker->PacketsOf(wire::kGameFinish)[0].data), other->id);
+}
+
 }  // namespace
 }  // namespace server::testing

@@ -16,7 +16,7 @@
 #include "match/challenge/InviteObjects.h"
 #include "match/ingame/InGameFrame.h"
 #include "platform/engine/ui/Builders.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 
 class FrameTest : public ::testing::Test {
 protected:

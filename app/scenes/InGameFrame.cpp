@@ -109,8 +109,9 @@ void Switch(GameObject& menu, const std::string& name, const std::string& text, 
 }
 
 // Panels slide from these local positions of the layer (markers beside them).
-constexpr ui::Vec2 kMenuSize{900, 560};
-constexpr float kMenuShownY = 540 - 280 - 20, kMenuHiddenY = 540 + 280 + 40;
+// The shown menu stays clear of the screen's middle, where a tap on the table puts it away.
+constexpr ui::Vec2 kMenuSize{900, 460};
+constexpr float kMenuShownY = 540 - 230 - 20, kMenuHiddenY = 540 + 230 + 40;
 constexpr ui::Vec2 kChatSize{760, 1000};
 constexpr float kChatShownX = -960 + 380 + 20, kChatHiddenX = -960 - 380 - 40;
 
@@ -118,11 +119,11 @@ void BuildMenu(GameObject& layer, Game_SliderPanelsController& sliders) {
     auto& menu = ui::CreateImage(layer, "PANEL_MENU", ui::Centre(kMenuSize.x, kMenuSize.y, 0, kMenuHiddenY), Look().dialog);
     sliders.PANEL_MENU = menu;
     auto& c = menu.AddComponent<Game_MenuController>();
-    Title(menu, "MENU", 210);
-    c.BTN_Menu = ButtonRef(Action(menu, "BTN_Menu", "CLOSE", ui::Centre(160, 70, 340, 220), Look().quietButton));
-    Switch(menu, "BTN_Sound", "Sound", 80, c.BTN_Sound, c.IMG_On_Sound, c.IMG_Off_Sound);
-    Switch(menu, "BTN_Music", "Music", -40, c.BTN_Music, c.IMG_On_Music, c.IMG_Off_Music);
-    c.BTN_Leave = ButtonRef(Action(menu, "BTN_Leave", "LEAVE GAME", ui::Centre(520, 90, 0, -190), Look().warning));
+    Title(menu, "MENU", 165);
+    c.BTN_Menu = ButtonRef(Action(menu, "BTN_Menu", "CLOSE", ui::Centre(160, 70, 340, 175), Look().quietButton));
+    Switch(menu, "BTN_Sound", "Sound", 50, c.BTN_Sound, c.IMG_On_Sound, c.IMG_Off_Sound);
+    Switch(menu, "BTN_Music", "Music", -50, c.BTN_Music, c.IMG_On_Music, c.IMG_Off_Music);
+    c.BTN_Leave = ButtonRef(Action(menu, "BTN_Leave", "LEAVE GAME", ui::Centre(520, 80, 0, -165), Look().warning));
     menu.SetActive(false);
 }
 

@@ -57,10 +57,13 @@ void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& spec, 
     auto& cup = ui::MakePassThroughPanel(page, "Panel_Tournament");
     search.Panel_Tournament = cup;
     LightGrid(cup, spec, search.Lights);
-    for (int i = 0; i < 2; ++i)
+    // Dice shows its two cup prizes side by side; the others one text of two lines.
+    const bool sideBySide = spec.game == GAME_NAME::DICE;
+    for (int i = 0; i < (sideBySide ? 2 : 1); ++i)
         search.TXT_PRIZE_Tournament[static_cast<std::size_t>(i)] =
-            Label(cup, "TXT_PRIZE_" + std::to_string(i + 1), "", ui::Centre(700, 110, -360 + 720.0f * i, -330), 40).GetComponent<ui::Text>();
-    search.TXT_Search_Tournament = Label(cup, "TXT_Search", "", ui::Centre(600, 90, 0, 270), 30).GetComponent<ui::Text>();
+            Label(cup, "TXT_PRIZE_" + std::to_string(i + 1), "", ui::Centre(700, 110, sideBySide ? -360 + 720.0f * i : 0, -340), 40)
+                .GetComponent<ui::Text>();
+    search.TXT_Search_Tournament = Label(cup, "TXT_Search", "", ui::Centre(600, 90, 0, -250), 30).GetComponent<ui::Text>();
     search.BTN_Cancel = PageButton(page, "BTN_Cancel", "CANCEL", ui::Centre(300, 90, 0, -450), owner);
     search.Clips_Search = {engine::audio::AudioClips::Get("match/search_loop", 0.6f), engine::audio::AudioClips::Get("match/found", 0.4f)};
 }

@@ -102,8 +102,10 @@ engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name
 void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& spec, ::match_main::SeatGrid& grid, float y) {
     const int rows = spec.seatRows, perRow = spec.seatsPerRow;
     const float pitch = kSeatWidth + kSeatGap;
-    const float rowHeight = rows > 2 ? 200 : kSeatHeight + 30;
-    const float scale = rows > 2 ? 0.7f : 1.0f;
+    // Four rows of twenty players take smaller slots.
+    const float rowHeight = rows > 2 ? 140 : kSeatHeight + 30;
+    if (rows > 2) y = 0;
+    const float scale = rows > 2 ? 0.55f : 1.0f;
     for (int r = 0; r < rows; ++r) {
         const float rowY = y + (static_cast<float>(rows - 1) / 2 - static_cast<float>(r)) * rowHeight;
         auto& row = ui::MakePassThroughPanel(parent, "Row" + std::to_string(r), ui::Centre(pitch * perRow, kSeatHeight, 0, rowY));
@@ -130,7 +132,7 @@ void LightGrid(engine::GameObject& parent, const ::match_main::GameSpec& spec, :
     for (int r = 0; r < spec.lightRows; ++r)
         for (int c = 0; c < spec.lightsPerRow; ++c) {
             const float x = (static_cast<float>(c) - static_cast<float>(spec.lightsPerRow - 1) / 2) * (size + gap);
-            const float yy = 60 + (static_cast<float>(spec.lightRows - 1) / 2 - static_cast<float>(r)) * (size + gap);
+            const float yy = 10 + (static_cast<float>(spec.lightRows - 1) / 2 - static_cast<float>(r)) * (size + gap);
             auto& light = ui::CreateImage(parent, "Light" + std::to_string(r * spec.lightsPerRow + c), ui::Centre(size, size, x, yy));
             lights.lights.push_back(light.GetComponent<ui::Image>());
         }

@@ -319,6 +319,7 @@ TEST(MatchFlowTest, SearchAndVersusPagesRender) {
     f.Found("m-1", {{"me", 1}, {"p2", 2}});
     Global::MaxPlayers = 2;
     ASSERT_TRUE(f.StepUntil([] { return MatchFlow::On("Panel_Play_Loading"); }));
+    f.Step(3);
     EXPECT_GT(frame("whot_versus_2"), 500u);
 }
 

@@ -153,13 +153,6 @@ void VersusPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& 
     loading.TXT_PRIZE = Label(page, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -350), 44).GetComponent<ui::Text>();
 }
 
-void SidePage(engine::GameObject& canvas, C& c, const std::string& name, const std::string& title,
-              engine::Ref<engine::GameObject>& field) {
-    auto& page = Page(canvas, name, title);
-    field = page;
-    Button(page, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), [&c] { c.Back_Page(); }, c);
-}
-
 void Insufficient(engine::GameObject& canvas, C& c) {
     auto& panel = Panel(canvas, "Panel_Insuffient", 1000, 460, false);
     c.Panel_Insuffient = panel;
@@ -184,10 +177,10 @@ void BuildMatchMain(const ::match_main::GameSpec& spec, const std::string& title
     StakePage<Place>(normal, c);
     SearchPage<Search>(normal, c, spec);
     VersusPage<Loading>(normal, c, spec);
-    SidePage(normal, c, "Panel_Friend", "Friends", c.Panel_Friend);
-    SidePage(normal, c, "Panel_Profile", "Profile", c.Panel_Profile);
-    SidePage(normal, c, "Panel_Setting", "Settings", c.Panel_Setting);
-    SidePage(normal, c, "Panel_More", "More", c.Panel_More);
+    SidePage(normal, "Panel_Friend", "Friends", c.Panel_Friend, [&c] { c.Back_Page(); }, c);
+    SidePage(normal, "Panel_Profile", "Profile", c.Panel_Profile, [&c] { c.Back_Page(); }, c);
+    SidePage(normal, "Panel_Setting", "Settings", c.Panel_Setting, [&c] { c.Back_Page(); }, c);
+    SidePage(normal, "Panel_More", "More", c.Panel_More, [&c] { c.Back_Page(); }, c);
     TopBar(normal, c);
     Insufficient(normal, c);
     RulePanel(normal, c, ruleKey, rules);

@@ -78,6 +78,13 @@ engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, co
     return page;
 }
 
+void SidePage(engine::GameObject& canvas, const std::string& name, const std::string& title,
+              engine::Ref<engine::GameObject>& field, std::function<void()> back, const engine::Object& owner) {
+    auto& page = Page(canvas, name, title);
+    field = page;
+    Button(page, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), std::move(back), owner);
+}
+
 engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name, const ui::Box& box) {
     auto& seat = ui::CreateImage(parent, name, box, ui::Theme::Current().button);
     auto& inner = ui::CreateImage(seat, "Inner", ui::Fill(4), ui::Theme::Current().dialog);

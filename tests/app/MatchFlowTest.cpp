@@ -452,6 +452,17 @@ TEST(MatchFlowTest, ABackStepPerPage) {
     EXPECT_TRUE(f.StepUntil([] { return engine::SceneManager::ActiveSceneName() == "6_Home"; }));
 }
 
+TEST(MatchFlowTest, StatusSixHidesTheMoneyAndSocialButtons) {
+    MatchFlow f(3000);
+    Global::UserStatus = 6;
+    f.Arrive("WHOT_Main");
+    EXPECT_FALSE(MatchFlow::On("Panel_Mode/BTN_BuyCoins"));
+    EXPECT_FALSE(MatchFlow::On("Panel_Mode/BTN_Withdraw"));
+    EXPECT_FALSE(MatchFlow::On("Panel_Mode/Panel_Social"));
+    EXPECT_TRUE(MatchFlow::On("Panel_Mode/BTN_Play"));
+    Global::UserStatus = 1;
+}
+
 TEST(MatchFlowTest, RulesPanelFollowsItsSavedChoice) {
     MatchFlow f(3000);
     engine::PlayerPrefs::SetInt("WHOT_RULE", 1);

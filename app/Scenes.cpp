@@ -3,7 +3,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "core/LoadSceneManager.h"
 #include "core/NotificationListObjects.h"
-#include "core/ScriptMessageManager.h"
+#include "match/messages/ScriptMessageManager.h"
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
 #include "games/ludo/Ludo_GameManager.h"

@@ -32,11 +32,13 @@ function(tarmolin_test name)
   target_compile_definitions(${name} PRIVATE TARMOLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TARMOLIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
   # LABELS: CTest labels of every test of the executable (e2e: separate processes).
+  # NO_PRETTY_VALUES: a parameterised test is named by its name generator (or its index), never
+  # by a dump of its parameter's bytes.
   set(_labels "")
   if(ARG_LABELS)
     set(_labels LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT 300 ${_labels})
 endfunction()
 

@@ -8,10 +8,13 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/ui/Builders.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/webview/WebView.h"
 
 namespace ui = engine::ui;
 
 namespace {
+
+constexpr int kCanvasOrder = 100;
 
 engine::GameObject& Hidden(engine::GameObject& object) {
     object.SetActive(false);
@@ -59,6 +62,22 @@ void BuildCanvas(CommonCanvasManager& m, const ShellSettings& settings) {
     m.BTN_Debug = ui::CreateButton(canvas, "BTN_Debug", {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {120, 50}}, "Debug");
     m.BTN_Debug->SetActive(settings.debugButton);
     m.BTN_Debug->GetComponent<ui::Button>()->onClick.AddListener(ui::OwnedBy(m), [&m] { m.Click_Debug(); });
+    // Under the web view's own canvas; its buttons sit in the strip below the view's frame.
+    m.Panel_WebView_Back = Hidden(ui::MakeBlockingPanel(canvas, "Panel_WebView_Back", ui::Fill(), theme.dim));
+    const struct {
+        const char* name;
+        const char* label;
+        float x;
+        void (CommonCanvasManager::*action)();
+    } webButtons[] = {{"BTN_WebBack", "BACK", -400, &CommonCanvasManager::GoBack_WebView},
+                      {"BTN_WebForward", "FORWARD", 0, &CommonCanvasManager::GoForward_WebView},
+                      {"BTN_WebClose", "CLOSE", 400, &CommonCanvasManager::Close_WebView}};
+    for (const auto& b : webButtons) {
+        auto& button = ui::CreateButton(*m.Panel_WebView_Back, b.name, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {b.x, 20}, {300, 90}}, b.label);
+        button.GetComponent<ui::Button>()->onClick.AddListener(ui::OwnedBy(m), [&m, action = b.action] { (m.*action)(); });
+    }
+    m.Prefab_WebView = webview::WebViewPrefab(kCanvasOrder + 1);
+    m.siteUrl = settings.siteUrl;
     m.TXT_Version = ui::CreateText(canvas, "TXT_Version", {{1, 0}, {1, 0}, {1, 0}, {-16, 10}, {260, 40}}, "", 24)
                         .GetComponent<ui::Text>();
     m.TXT_Version->alignment = ui::TextAnchor::LowerRight;
@@ -85,7 +104,7 @@ void AddShellObjects(const ShellSettings& settings) {
     backend.serverPort = settings.serverPort;
     backend.updatePageUrl = settings.updatePageUrl;
     engine::GameObject::Create("ConnectManager").AddComponent<ConnectManager>();
-    auto& canvas = ui::CreateCanvas("CommonCanvas", ui::kLandscape, 100);
+    auto& canvas = ui::CreateCanvas("CommonCanvas", ui::kLandscape, kCanvasOrder);
     BuildCanvas(canvas.AddComponent<CommonCanvasManager>(), settings);
     BuildSound(engine::GameObject::Create("CommonSoundManager").AddComponent<CommonSoundManager>());
 }

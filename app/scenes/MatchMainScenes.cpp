@@ -177,7 +177,10 @@ void BuildMatchMain(const ::match_main::GameSpec& spec, const std::string& title
     StakePage<Place>(normal, c);
     SearchPage<Search>(normal, c, spec);
     VersusPage<Loading>(normal, c, spec);
-    SidePage(normal, "Panel_Friend", "Friends", c.Panel_Friend, [&c] { c.Back_Page(); }, c);
+    auto& friends = BuildFriendPage(normal);
+    friends.SetActive(false);
+    c.Panel_Friend = friends;
+    Button(friends, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), [&c] { c.Back_Page(); }, c);
     SidePage(normal, "Panel_Profile", "Profile", c.Panel_Profile, [&c] { c.Back_Page(); }, c);
     SidePage(normal, "Panel_Setting", "Settings", c.Panel_Setting, [&c] { c.Back_Page(); }, c);
     SidePage(normal, "Panel_More", "More", c.Panel_More, [&c] { c.Back_Page(); }, c);

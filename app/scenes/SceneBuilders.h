@@ -4,6 +4,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Builders.h"
 
+class Normal_Home_Manager;
+
 namespace app::scenes {
 
 void BuildSplashLogo(const AppConfig& config);
@@ -12,6 +14,11 @@ void BuildIntro(const AppConfig& config);
 void BuildLogin(const AppConfig& config);
 void BuildRegister(const AppConfig& config);
 void BuildHome(const AppConfig& config);
+// The normal home's pages and bars on the home scene's normal canvas.
+void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& manager);
+
+// The friend page (Normal_Main_Friend and its rows) on a match scene's canvas, shown.
+engine::GameObject& BuildFriendPage(engine::GameObject& parent);
 void BuildWhotMain(const AppConfig& config);
 void BuildLudoMain(const AppConfig& config);
 void BuildDiceMain(const AppConfig& config);

@@ -84,7 +84,9 @@ void InviteManager::CreateCallengeRequest(const std::vector<std::string>& friend
     backend::Client* client = BackendClient();
     if (isEvent || !client) return;
     if (!Global::FirstDeposit || !IsStakeListed(betPlace)) return;
-    const SOCCER::GAME_TYPE type = SOCCER::Global_Soccer::GameType;
+    // The chosen type, not the running match's phase (a shoot-out turns a kick-off match's
+    // GameType to penalty): the search reads the chosen one.
+    const SOCCER::GAME_TYPE type = SOCCER::Global_Soccer::GameType_Base;
     backend::CreateChallengeRequest(*client)
         .SetChallengeMessage(protocol::WriteChallengeText(
             {static_cast<std::int32_t>(gameIndex), betPlace, maxPlayers,
@@ -204,7 +206,7 @@ void InviteManager::gotoGame() {
     Global::IsFriendMode = true;
     if (auto* rtManager = engine::GameObject::Find("RT_Manager")) engine::Destroy(*rtManager);
     Global::GameName = static_cast<GAME_NAME>(GameIndex);
-    if (Global::GameName == GAME_NAME::SOCCER) SOCCER::Global_Soccer::GameType = GameType;
+    if (Global::GameName == GAME_NAME::SOCCER) SOCCER::Global_Soccer::GameType_Base = SOCCER::Global_Soccer::GameType = GameType;
     if (LoadSceneManager::Instance) LoadSceneManager::Instance->LoadMainScene();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/webview/Browser.h"
 #include "protocol/Matchmaking.h"
 #include "tests/app/AppFixture.h"
 
@@ -461,6 +462,16 @@ TEST(MatchFlowTest, StatusSixHidesTheMoneyAndSocialButtons) {
     EXPECT_FALSE(MatchFlow::On("Panel_Mode/Panel_Social"));
     EXPECT_TRUE(MatchFlow::On("Panel_Mode/BTN_Play"));
     Global::UserStatus = 1;
+}
+
+TEST(MatchFlowTest, SocialButtonsOpenTheProjectsAddressesInTheBrowser) {
+    MatchFlow f(3000);
+    Global::UserStatus = 1;
+    Global::URL_Instagram = "https://i.example/tarmolin";
+    webview::Browser::ResetRecorded();
+    f.Arrive("WHOT_Main");
+    ASSERT_TRUE(MatchFlow::Click("Panel_Mode/Panel_Social/BTN_INSTAGRAM"));
+    EXPECT_EQ(webview::Browser::Opened(), std::vector<std::string>{"https://i.example/tarmolin"});
 }
 
 TEST(MatchFlowTest, RulesPanelFollowsItsSavedChoice) {

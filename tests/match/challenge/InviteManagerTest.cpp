@@ -47,9 +47,10 @@ TEST_F(InviteManagerTest, CreatingSendsThePrivateChallengeAndWaitsForFriends) {
     EXPECT_EQ(Sent("CreateChallengeRequest"), 1u);
 }
 
-TEST_F(InviteManagerTest, ASoccerChallengeNamesItsType) {
+TEST_F(InviteManagerTest, ASoccerChallengeNamesTheChosenTypeNotTheLastMatchsPhase) {
     fx.Script("CreateChallengeRequest", {{"challengeInstanceId", "C-8"}});
-    SOCCER::Global_Soccer::GameType = SOCCER::GAME_TYPE::PENALTY;
+    SOCCER::Global_Soccer::GameType_Base = SOCCER::GAME_TYPE::PENALTY;
+    SOCCER::Global_Soccer::GameType = SOCCER::GAME_TYPE::KICKOFF;
     Invite().CreateCallengeRequest({"P-1", "P-2"}, GAME_NAME::SOCCER, 100, 2);
     ASSERT_TRUE(SentReaches("CreateChallengeRequest", 1));
     EXPECT_EQ(fx.RequestsFor("CreateChallengeRequest")[0]["challengeMessage"], "2/100/2/PENALTY");

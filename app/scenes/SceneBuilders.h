@@ -22,9 +22,10 @@ engine::GameObject& BuildFriendPage(engine::GameObject& parent);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);
-engine::GameObject& Title(engine::GameObject& parent, const std::string& text, float y, float size = 64);
+engine::GameObject& Title(engine::GameObject& parent, const std::string& text, float y,
+                          float size = engine::ui::Theme::Current().title.size);
 engine::GameObject& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
-                          const engine::ui::Box& box, float size = 30);
+                          const engine::ui::Box& box, float size = engine::ui::Theme::Current().screenLabel.size);
 engine::GameObject& Button(engine::GameObject& parent, const std::string& name, const std::string& text,
                            const engine::ui::Box& box, std::function<void()> onClick, const engine::Object& owner);
 engine::GameObject& Field(engine::GameObject& parent, const std::string& name, const std::string& placeholder,

@@ -71,28 +71,18 @@ void Home_Manager::Show() {
         CommonSoundManager::Instance->Stop_Music();
 }
 
-void Home_Manager::Hide_All() {
-    for (auto* canvas : {&Canvas_Mode, &Canvas_Normal, &Canvas_Competition})
-        if (*canvas) (*canvas)->SetActive(false);
-}
-
-void Home_Manager::Open(engine::Ref<engine::GameObject>& canvas) {
-    Hide_All();
-    if (canvas) canvas->SetActive(true);
-}
-
 void Home_Manager::Show_Mode() {
-    Open(Canvas_Mode);
+    canvases_.Open(Canvas_Mode);
     if (!Canvas_Mode) return;
     if (auto* mode = Canvas_Mode->GetComponent<Home_Mode>()) mode->Load_Competition();
 }
 
 void Home_Manager::Show_Normal() {
-    Open(Canvas_Normal);
+    canvases_.Open(Canvas_Normal);
     if (Canvas_Normal) Canvas_Normal->SendMessage("Show");
 }
 
 void Home_Manager::Show_Competition() {
-    Open(Canvas_Competition);
+    canvases_.Open(Canvas_Competition);
     if (Canvas_Competition) Canvas_Competition->SendMessage("Show");
 }

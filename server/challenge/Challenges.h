@@ -36,7 +36,7 @@ public:
     std::optional<std::string> Accept(const std::string& playerId, std::string_view instanceId);
     std::optional<std::string> Decline(const std::string& playerId, std::string_view instanceId);
 
-    std::optional<match::ChallengeTerms> StartedChallenge(std::string_view instanceId) const override;
+    std::optional<match::AcceptedChallenge> StartedChallenge(std::string_view instanceId) const override;
 
     static constexpr std::int64_t kMaxLifetimeMs = 120 * 1000;
 
@@ -46,7 +46,7 @@ private:
         std::string id;
         std::string challenger;
         std::string text;
-        match::ChallengeTerms terms;
+        match::AcceptedChallenge group;
         std::vector<std::string> challenged;
         std::vector<std::string> accepted;  // the challenger first: creating is accepting
         std::vector<std::string> declined;
@@ -54,7 +54,6 @@ private:
         std::unique_ptr<boost::asio::steady_timer> timer;
     };
 
-    std::optional<std::string> ParseText(const std::string& text, match::ChallengeTerms& terms) const;
     std::optional<std::string> Named(const std::string& challengerId, const protocol::Json& users,
                                      std::vector<std::string>& named) const;
     bool Covers(const std::string& playerId, std::int64_t stake) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/rules/PrizeRules.h"
+#include "protocol/IdList.h"
 
 namespace server::relay {
 namespace {
@@ -129,7 +130,7 @@ void Session::OnClientPacket(PeerId peer, protocol::RtSend send) {
     SessionPlayer* player = Player(peer);
     if (!player || player->left) return;
     lastHeard[peer] = std::chrono::steady_clock::now();
-    if (send.opCode == opcode::kChat)
+    if (send.opCode == protocol::opcode::kChat)
         for (std::uint32_t key : {1u, 2u})
             if (auto text = send.data.GetString(key)) send.data.SetString(key, CapChars(*text, kMaxChatChars));
     const bool toServer = send.targets.empty() ? false
@@ -151,9 +152,9 @@ void Session::OnClientPacket(PeerId peer, protocol::RtSend send) {
 
 void Session::ToCore(PeerId peer, std::int32_t opCode, const protocol::PacketData& data) {
     switch (opCode) {
-        case opcode::kReady: return OnReady(peer, data);
-        case opcode::kOnlineStatus: return Echo(peer);
-        case opcode::kPlayerLeft: return PlayerLeft(peer);
+        case protocol::opcode::kReady: return OnReady(peer, data);
+        case protocol::opcode::kOnlineStatus: return Echo(peer);
+        case protocol::opcode::kPlayerLeft: return PlayerLeft(peer);
         default: break;
     }
     if (state == State::Waiting || !script) return;
@@ -164,7 +165,7 @@ void Session::ToCore(PeerId peer, std::int32_t opCode, const protocol::PacketDat
 void Session::Echo(PeerId peer) {
     // Every player hears of every heartbeat, the sender included: that is how a client knows
     // its own link to the session is alive.
-    Deliver(Present(), protocol::kServerPeerId, opcode::kOnlineStatus,
+    Deliver(Present(), protocol::kServerPeerId, protocol::opcode::kOnlineStatus,
             protocol::PacketData().SetString(3, Player(peer)->id));
 }
 
@@ -187,7 +188,7 @@ void Session::Start() {
     if (!outcome.started) return Cancel();
     PushMovements(outcome.moved);
     state = State::Running;
-    Send({}, opcode::kStartGame, script ? script->StartData() : protocol::PacketData());
+    Send({}, protocol::opcode::kStartGame, script ? script->StartData() : protocol::PacketData());
     SendOnlinePlayers();
     WatchSilence();
     if (script) script->OnStart();
@@ -204,10 +205,10 @@ void Session::WatchSilence() {
 }
 
 void Session::SendOnlinePlayers() {
-    std::string online;
+    std::vector<std::string> online;
     for (const SessionPlayer& p : players)
-        if (!p.left) online += (online.empty() ? "" : "/") + p.id;
-    Send({}, opcode::kOnlinePlayers, protocol::PacketData().SetString(1, online));
+        if (!p.left) online.push_back(p.id);
+    Send({}, protocol::opcode::kOnlinePlayers, protocol::PacketData().SetString(1, protocol::JoinIds(online)));
 }
 
 void Session::PlayerLeft(PeerId peer) {
@@ -221,7 +222,7 @@ void Session::PlayerLeft(PeerId peer) {
     player->left = true;
     if (state == State::Ended) return;
     // Ludo reads the ID at key 1, the other games at key 2.
-    Send({}, opcode::kPlayerLeft, protocol::PacketData().SetString(1, player->id).SetString(2, player->id));
+    Send({}, protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(1, player->id).SetString(2, player->id));
     SendOnlinePlayers();
     if (script) script->OnPlayerLeft(peer);
     if (state == State::Running &&
@@ -253,7 +254,7 @@ bool Session::Settle(const std::vector<std::string>& winners) {
 void Session::Cancel() {
     if (state == State::Ended) return;
     PushMovements(deps.money.Cancel(matchId));
-    Deliver(Present(), protocol::kServerPeerId, opcode::kCancelGame, {});
+    Deliver(Present(), protocol::kServerPeerId, protocol::opcode::kCancelGame, {});
     End();
 }
 

@@ -9,7 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "platform/webview/Browser.h"
 #include "platform/webview/WebView.h"
 

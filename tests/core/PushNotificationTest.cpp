@@ -10,7 +10,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 
 namespace {
 

@@ -44,13 +44,10 @@ Seen& Observed() {
 // A game scene's real-time manager whose state request is counted, not sent.
 class CountingRTManager final : public GameRealTimeManager {
 public:
-    CountingRTManager() : GameRealTimeManager("TEST_RT") {}
+    CountingRTManager() : GameRealTimeManager({.logPrefix = "TEST_RT"}) {}
 
 protected:
-    std::int32_t StateOpcode() const override {
-        ++Observed().stateRequests;
-        return GameRealTimeManager::StateOpcode();
-    }
+    void SendStateRequest() override { ++Observed().stateRequests; }
     const std::optional<backend::Data>& MatchMessage() const override { return message_; }
     bool HasGame() const override { return true; }
     bool GameStarted() const override { return true; }

@@ -4,15 +4,12 @@
 
 namespace test_support {
 
-namespace {
-constexpr auto kYield = std::chrono::microseconds(500);
-}
-
-bool StepUntil(engine::testing::Harness& harness, const std::function<bool()>& done, long long maxFrames) {
+bool StepUntil(engine::testing::Harness& harness, const std::function<bool()>& done, long long maxFrames,
+               std::chrono::microseconds yield) {
     for (long long i = 0; i < maxFrames; ++i) {
         if (done()) return true;
         harness.StepFrames(1);
-        std::this_thread::sleep_for(kYield);
+        std::this_thread::sleep_for(yield);
     }
     return done();
 }
@@ -22,7 +19,7 @@ bool StepUntil(engine::testing::Harness& harness, const std::function<bool()>& d
     while (std::chrono::steady_clock::now() < deadline) {
         if (done()) return true;
         harness.StepFrames(1);
-        std::this_thread::sleep_for(kYield);
+        std::this_thread::sleep_for(kOtherProcessYield);
     }
     return done();
 }

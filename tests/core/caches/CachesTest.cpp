@@ -141,7 +141,7 @@ TEST_F(CachesTest, TheBadgeFillsInNameAndPictureAndSkipsEmptySeatsAndBots) {
     http.Serve("/download/img-P1", Png(40, 30));
     auto& canvas = engine::ui::CreateCanvas("Canvas");
     auto makeBadge = [&](const std::string& name) -> Player_Item& {
-        auto& object = engine::ui::CreatePanel(canvas, name);
+        auto& object = engine::ui::MakePassThroughPanel(canvas, name);
         auto& badge = object.AddComponent<Player_Item>();
         object.AddComponent<engine::ui::CanvasGroup>();
         badge.IMG_Pic = engine::ui::CreateImage(object, "IMG_Pic", engine::ui::Centre(50, 50)).GetComponent<engine::ui::Image>();

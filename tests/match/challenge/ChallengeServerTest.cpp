@@ -10,7 +10,7 @@
 #include "match/challenge/InviteObjects.h"
 #include "platform/backend/Matchmaking.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 #include "server/auth/PasswordHasher.h"

@@ -204,7 +204,7 @@ TEST(WhotScript, ALeaverIsOutOfTheRepliesTheTurnMovesOnAndTheLastOneStandingWins
     EXPECT_TRUE(session.timers.empty());
     // Late intents of anyone change nothing once it is over.
     const std::size_t sent = session.sent.size();
-    script.OnPacket(session.PeerOf(order[3]), WhotScript::kPick, {});
+    script.OnPacket(session.PeerOf(order[3]), wire::kPick, {});
     EXPECT_EQ(session.sent.size(), sent);
 }
 

@@ -9,17 +9,24 @@ namespace engine {
 class GameObject;
 }
 
-// Test helpers that drive widgets the way a player does, through the event system: a click
-// lands at the centre of the widget's rect and reaches whatever is on top there.
+// Test helpers that drive widgets the way a player does, through the event system: a press
+// lands at the centre of the widget's rect. A press a player could not make there (the point
+// is off the screen, or another widget is on top of it) is not made: the running test fails
+// with what is in the way, and the call returns false. A missing path fails the test too.
 namespace engine::ui::harness {
 
 // The object at `path` ("Canvas/Panel_Login/BTN_Next"), active or not; nullptr when absent.
 GameObject* FindByPath(std::string_view path);
 Vec2 CenterOf(const GameObject& object);
 
-// Clicks at the widget's centre; true when the click reached the widget (or a child of it).
+// Whether a player could press the widget at its centre now; never fails the test, for
+// tests of what covers or hides a widget.
+bool CanReach(std::string_view path);
+// Clicks at the widget's centre; true when the click was made.
 bool Click(std::string_view path);
 bool Click(GameObject& object);
+// Turns the mouse wheel by `wheel` notches (> 0 up) over the widget's centre.
+bool Scroll(std::string_view path, float wheel);
 // Focuses the field by a click, types, and ends the edit with Enter when `submit` is set.
 bool Type(std::string_view path, std::string_view text, bool submit = true);
 // Presses at the widget's centre, moves by `delta` in `steps` moves, releases.

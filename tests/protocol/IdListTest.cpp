@@ -1,0 +1,17 @@
+#include "protocol/IdList.h"
+
+#include <gtest/gtest.h>
+
+namespace protocol {
+namespace {
+
+TEST(IdList, JoinsAndSplitsKeepingEveryPosition) {
+    const std::vector<std::vector<std::string>> lists = {
+        {}, {"A"}, {"A", "B", "C"}, {"", ""}, {"A", "", "C"}, {"", "B"}};
+    for (const auto& ids : lists) EXPECT_EQ(SplitIds(JoinIds(ids)), ids) << JoinIds(ids);
+    EXPECT_EQ(JoinIds(std::vector<std::string>{"A", "B"}), "A/B");
+    EXPECT_EQ(SplitIds("A/"), (std::vector<std::string>{"A", ""}));
+}
+
+}  // namespace
+}  // namespace protocol

@@ -1,20 +1,11 @@
 #include "protocol/ChallengeText.h"
 
-#include <charconv>
 #include <vector>
 
 #include "protocol/IdList.h"
 
 namespace protocol {
 namespace {
-
-std::optional<std::int32_t> Integer(std::string_view field) {
-    std::int32_t value = 0;
-    const char* end = field.data() + field.size();
-    auto [last, error] = std::from_chars(field.data(), end, value);
-    if (field.empty() || error != std::errc() || last != end) return std::nullopt;
-    return value;
-}
 
 std::optional<std::string> SoccerTypeOf(std::string_view field) {
     if (field == kSoccerKickOff || field == "0") return kSoccerKickOff;
@@ -34,9 +25,9 @@ std::optional<ChallengeTerms> ReadChallengeText(std::string_view text) {
     // The fields are split like an ID list: the same "/" and the same empty parts.
     const std::vector<std::string> parts = SplitIds(text);
     if (parts.size() != 3 && parts.size() != 4) return std::nullopt;
-    const auto game = Integer(parts[0]);
-    const auto stake = Integer(parts[1]);
-    const auto players = Integer(parts[2]);
+    const auto game = ReadDecimal(parts[0]);
+    const auto stake = ReadDecimal(parts[1]);
+    const auto players = ReadDecimal(parts[2]);
     if (!game || *game < kChallengeWhot || *game > kChallengeLudo || !stake || !players) return std::nullopt;
     ChallengeTerms terms{*game, *stake, *players, ""};
     if (parts.size() == 4) {

@@ -1,5 +1,7 @@
 #include "protocol/IdList.h"
 
+#include <charconv>
+
 namespace protocol {
 
 std::string JoinIds(std::span<const std::string> ids) {
@@ -20,6 +22,14 @@ std::vector<std::string> SplitIds(std::string_view joined) {
         if (slash == std::string_view::npos) return ids;
         joined.remove_prefix(slash + 1);
     }
+}
+
+std::optional<std::int32_t> ReadDecimal(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || last != end) return std::nullopt;
+    return value;
 }
 
 }  // namespace protocol

@@ -1,6 +1,7 @@
 // The home scene "6_Home": its manager, the mode chooser, the normal home's canvas and the
 // championship home with its pages and bars.
 #include "app/scenes/SceneBuilders.h"
+#include "platform/engine/ui/Column.h"
 #include "match/home/Home_Manager.h"
 #include "match/home/Home_Mode.h"
 #include "match/home/Normal_Home_Manager.h"
@@ -59,8 +60,8 @@ void BuildModePage(Season_Home_Manager& lobby, engine::GameObject& canvas) {
     const char* labels[] = {"HELP", "GAMES", "RANKING", "PROFILE", "MORE", "BUY COINS", "WITHDRAW"};
     engine::Ref<ui::Button>* fields[] = {&mode.BTN_First, &mode.BTN_Games, &mode.BTN_Ranking, &mode.BTN_Profile,
                                          &mode.BTN_More, &mode.BTN_BuyCoins, &mode.BTN_Withdraw};
-    for (int i = 0; i < 7; ++i)
-        *fields[i] = ButtonRef(ui::CreateButton(page, names[i], ui::Centre(300, 90, -480 + 160.0f * i, 0), labels[i]));
+    const auto cells = ui::RowCells(90, {240, 240, 240, 240, 240, 240, 240}, 20);
+    for (std::size_t i = 0; i < cells.size(); ++i) *fields[i] = ButtonRef(ui::CreateButton(page, names[i], cells[i], labels[i]));
 }
 
 void BuildChampionship(Home_Manager& manager) {

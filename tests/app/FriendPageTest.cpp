@@ -10,7 +10,7 @@
 #include "core/Global.h"
 #include "core/caches/CacheObjects.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
-#include "core/testing/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 #include "match/challenge/InviteObjects.h"
 #include "match/friends/Normal_Main_Friend.h"
 #include "match/friends/Normal_Main_FriendItem.h"

@@ -1,7 +1,8 @@
 // Two friends against the server binary, each client in its own process with its own engine
-// runtime and data folder, driven through the UI as a player would: both log in, find each
-// other on the friend page and add each other; one challenges the other to Whot at 100, the
-// other accepts within the answer window, and both are handed the same match.
+// runtime and data folder, driven through the UI as a player would: both log in, go through
+// the normal home to Whot's match scene and its friend page, find and add each other; one
+// challenges the other at 100, the other accepts within the answer window, and both are
+// handed the same match.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -14,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Scenes.h"
-#include "app/scenes/SceneBuilders.h"
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
@@ -38,6 +38,11 @@ namespace harness = engine::ui::harness;
 using namespace std::chrono_literals;
 
 constexpr const char* kPassword = "abc123";
+constexpr const char* kPage = "Canvas_Normal/Panel_Friend";
+constexpr const char* kList = "Canvas_Normal/Panel_Friend/Panel_Content_Search";
+constexpr const char* kSearchKey = "Canvas_Normal/Panel_Friend/Input_SearchKey";
+constexpr const char* kSearch = "Canvas_Normal/Panel_Friend/BTN_Search";
+constexpr const char* kChallenge = "Canvas_Normal/Panel_Friend/BTN_Challenge";
 
 struct Player {
     std::string phone;
@@ -55,9 +60,6 @@ public:
         app::AppConfig config;
         config.shell.serverPort = port;
         app::RegisterScenes(config);
-        engine::SceneManager::Register("TEST_Friends", [](engine::Scene&) {
-            app::scenes::BuildFriendPage(app::scenes::ScreenCanvas("Canvas_Main"));
-        });
         engine::PlayerPrefs::SetInt("SEASON_HELP", 1);
     }
 
@@ -67,15 +69,15 @@ public:
             result["error"] = what;
             result["seen"] = {{"challenge", InviteManager::Instance ? InviteManager::Instance->ChallengeInstanceID : ""},
                               {"scene", engine::SceneManager::ActiveSceneName()},
+                              {"step", step_},
+                              {"keyword", Normal_Main_Friend::Instance ? Normal_Main_Friend::Instance->keyword : "-"},
+                              {"rows", harness::FindByPath(kList) ? harness::FindByPath(kList)->childCount() : 0},
                               {"firstDeposit", Global::FirstDeposit},
                               {"coins", Global::GetCoins()}};
             return result;
         };
         if (!LogIn()) return fail("login");
-        Global::GameName = GAME_NAME::WHOT;
-        LoadSceneManager::Instance->LoadScene("TEST_Friends");
-        if (!Until([] { return Normal_Main_Friend::Instance && !CommonCanvasManager::Instance->IsLoadingShown(); }, 10s))
-            return fail("friend page");
+        if (!OpenTheFriendPage()) return fail("friend page");
         if (!AddTheOther()) return fail("add");
         if (challenger) {
             if (!Challenge()) return fail("challenge");
@@ -89,13 +91,11 @@ public:
         result["players"] = InviteManager::Instance->MaxPlayers;
         result["stake"] = InviteManager::Instance->BetPlace;
         result["game"] = std::string(ToString(Global::GameName));
-        // The match scene's search hands the found match to Global, where it is registered.
-        if (engine::SceneManager::IsRegistered("WHOT_Main")) {
-            if (!Until([] { return !Global::MatchID.empty(); }, 40s)) return fail("match hand-off");
-            result["scene"] = engine::SceneManager::ActiveSceneName();
-            result["matchId"] = Global::MatchID;
-            result["playerIds"] = Global::PlayerIdList;
-        }
+        // The match scene searches with the challenge as its group and hands the match to Global.
+        if (!Until([] { return !Global::MatchID.empty(); }, 40s)) return fail("match hand-off");
+        result["scene"] = engine::SceneManager::ActiveSceneName();
+        result["matchId"] = Global::MatchID;
+        result["playerIds"] = Global::PlayerIdList;
         return result;
     }
 
@@ -116,8 +116,36 @@ private:
                Until([] { return harness::FindByPath("Canvas_Mode") && harness::FindByPath("Canvas_Mode")->activeSelf(); }, 20s);
     }
 
+    static bool Shown(const char* path) {
+        auto* object = harness::FindByPath(path);
+        return object && object->activeInHierarchy();
+    }
+
+    // Home: the chooser, the normal home's games, Whot's match scene, its friend page.
+    bool OpenTheFriendPage() {
+        auto settled = [] { return !CommonCanvasManager::Instance->IsLoadingShown(); };
+        auto click = [&](const char* path, const char* next) {
+            step_ = path;
+            if (!Until([&] { return Shown(path); }, 10s) || !Until(settled, 10s)) return false;
+            harness_.StepFrames(1);  // a page just shown binds its buttons on its first frame
+            return harness::Click(path) && Until([&] { return Shown(next); }, 20s);
+        };
+        return click("Canvas_Mode/Panel_Main/BTN_Normal", "Canvas_Normal/Panel_Mode/BTN_Games") &&
+               click("Canvas_Normal/Panel_Mode/BTN_Games", "Canvas_Normal/Panel_Games/BTN_Whot") &&
+               click("Canvas_Normal/Panel_Games/BTN_Whot", "Canvas_Normal/Panel_Mode/BTN_Friend") && CloseTheRules() &&
+               click("Canvas_Normal/Panel_Mode/BTN_Friend", kPage) && engine::SceneManager::ActiveSceneName() == "WHOT_Main";
+    }
+
+    // The rules greet a first visit to a game; the player reads them and closes them.
+    bool CloseTheRules() {
+        if (!Until([] { return !CommonCanvasManager::Instance->IsLoadingShown(); }, 10s)) return false;
+        harness_.StepFrames(2);
+        if (!Shown("Canvas_Normal/Panel_Rule")) return true;
+        return harness::Click("Canvas_Normal/Panel_Rule/BTN_Close") && Until([] { return !Shown("Canvas_Normal/Panel_Rule"); }, 5s);
+    }
+
     static Normal_Main_FriendItem* RowOf(const std::string& id) {
-        auto* list = harness::FindByPath("Canvas_Main/Panel_Friend/Panel_Content_Search");
+        auto* list = harness::FindByPath(kList);
         for (std::size_t i = 0; list && i < list->childCount(); ++i) {
             auto* row = list->GetChild(i)->GetComponent<Normal_Main_FriendItem>();
             if (row && !row->gameObject().IsBeingDestroyed() && row->PLAYERID == id) return row;
@@ -126,7 +154,9 @@ private:
     }
 
     bool AddTheOther() {
-        if (!harness::Type("Canvas_Main/Panel_Friend/Input_SearchKey", other_.nick) || !harness::Click("Canvas_Main/Panel_Friend/BTN_Search"))
+        step_ = "search";
+        harness_.StepFrames(1);  // the page binds its buttons on its first frame
+        if (!harness::Type(kSearchKey, other_.nick) || !harness::Click(kSearch))
             return false;
         if (!Until([&] { return RowOf(other_.id) != nullptr; }, 10s)) return false;
         harness_.StepFrames(2);
@@ -141,8 +171,8 @@ private:
 
     bool Challenge() {
         // Back to the friend list, which shows the other online.
-        harness::FindByPath("Canvas_Main/Panel_Friend/Input_SearchKey")->GetComponent<engine::ui::InputField>()->SetText("");
-        if (!harness::Click("Canvas_Main/Panel_Friend/BTN_Search")) return false;
+        harness::FindByPath(kSearchKey)->GetComponent<engine::ui::InputField>()->SetText("");
+        if (!harness::Click(kSearch)) return false;
         if (!Until([&] {
                 auto* row = RowOf(other_.id);
                 return row && row->IsOnline && Normal_Main_Friend::Instance->keyword.empty();
@@ -150,11 +180,12 @@ private:
                    20s))
             return false;
         harness_.StepFrames(2);
-        return harness::Click(RowOf(other_.id)->Toggle_Select->gameObject()) && harness::Click("Canvas_Main/Panel_Friend/BTN_Challenge");
+        return harness::Click(RowOf(other_.id)->Toggle_Select->gameObject()) && harness::Click(kChallenge);
     }
 
     engine::testing::Harness harness_;
     Player self_, other_;
+    std::string step_;  // the last control the run went for, for a failure's report
 };
 
 // Runs one client in a child process; the child writes its result and leaves without
@@ -217,12 +248,12 @@ TEST(FriendsEndToEndTest, TwoFriendsAddEachOtherAndAnAcceptedChallengeHandsThemT
         EXPECT_EQ((*r)["stake"], 100);
         EXPECT_EQ((*r)["players"], 2);
     }
-    if (a.contains("matchId")) {
-        EXPECT_EQ(a["scene"], "WHOT_Main");
-        EXPECT_EQ(a["matchId"], b["matchId"]);
-        EXPECT_EQ(a["playerIds"], b["playerIds"]);
-        EXPECT_EQ(a["playerIds"].size(), 2u);
-    }
+    EXPECT_EQ(a["scene"], "WHOT_Main");
+    EXPECT_EQ(b["scene"], "WHOT_Main");
+    EXPECT_FALSE(a["matchId"].get<std::string>().empty());
+    EXPECT_EQ(a["matchId"], b["matchId"]);
+    EXPECT_EQ(a["playerIds"], b["playerIds"]);
+    EXPECT_EQ(a["playerIds"].size(), 2u);
 }
 
 }  // namespace

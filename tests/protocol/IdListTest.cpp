@@ -13,5 +13,11 @@ TEST(IdList, JoinsAndSplitsKeepingEveryPosition) {
     EXPECT_EQ(SplitIds("A/"), (std::vector<std::string>{"A", ""}));
 }
 
+TEST(IdList, DecimalsAreWholeTextsOnly) {
+    EXPECT_EQ(ReadDecimal("42"), 42);
+    EXPECT_EQ(ReadDecimal("-3"), -3);
+    for (const char* bad : {"", "3x", "+3", " 3", "4.5", "99999999999"}) EXPECT_FALSE(ReadDecimal(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace protocol

@@ -1,21 +1,8 @@
 #include "games/dice/wire/DiceWire.h"
 
-#include <charconv>
-
 #include "protocol/IdList.h"
 
 namespace DICE::wire {
-namespace {
-
-std::optional<int> WholeNumber(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 protocol::PacketData WriteRoll(const Roll& roll) {
     return protocol::PacketData()
@@ -84,7 +71,7 @@ std::optional<StateReply> ReadState(const protocol::PacketData& data) {
     const std::vector<std::string> players = protocol::SplitIds(*ids);
     const std::vector<std::string> values = protocol::SplitIds(*scores);
     for (std::size_t i = 0; i < players.size() && i < values.size(); ++i) {
-        const auto score = WholeNumber(values[i]);
+        const auto score = protocol::ReadDecimal(values[i]);
         if (!players[i].empty() && score) reply.scores.push_back({players[i], *score});
     }
     return reply;

@@ -1,7 +1,5 @@
 #include "games/ludo/wire/LudoWire.h"
 
-#include <charconv>
-
 #include "protocol/IdList.h"
 
 namespace LUDO::wire {
@@ -13,14 +11,6 @@ constexpr std::uint32_t kFirstPositionKey = 10;
 bool IsSeed(int seed) { return seed >= 0 && seed < kSeedsPerPlayer; }
 bool IsPosition(int position) { return position >= kYardPosition && position <= kHomeIndex; }
 bool IsFace(int face) { return face >= 1 && face <= kDieFaces; }
-
-std::optional<int> Decimal(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    auto [last, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || last != end) return std::nullopt;
-    return value;
-}
 
 std::optional<SeatRecord> ReadSeat(const std::optional<protocol::PacketData>& record) {
     if (!record) return std::nullopt;
@@ -124,7 +114,7 @@ std::optional<Snapshot> ReadSnapshot(const protocol::PacketData& data) {
     if (!winner || !current || !used || !awaiting || !transaction || !order || !steps) return std::nullopt;
     Snapshot snapshot{*winner, *current, *used, *awaiting == 1, *transaction, {}, {}};
     for (const std::string& part : protocol::SplitIds(*steps)) {
-        const auto value = Decimal(part);
+        const auto value = protocol::ReadDecimal(part);
         if (!value) return std::nullopt;
         snapshot.steps.push_back(*value);
     }

@@ -11,20 +11,20 @@
 #include "core/Global.h"
 #include "core/NotificationList.h"
 #include "core/NotificationListObjects.h"
-#include "core/ScriptMessageManager.h"
 #include "core/ShellObjects.h"
-#include "core/testing/ShellFixture.h"
 #include "games/session/GameRealTimeManager.h"
 #include "match/contexts/Global_Dice.h"
 #include "match/contexts/Global_Ludo.h"
 #include "match/contexts/Global_Snooker.h"
 #include "match/contexts/Global_Soccer.h"
 #include "match/contexts/Global_Whot.h"
+#include "match/messages/ScriptMessageManager.h"
 #include "platform/engine/Harness.h"
 #include "platform/engine/Scene.h"
 #include "protocol/Messages.h"
 #include "server/money/MatchMoney.h"
 #include "tests/support/AppServerFixture.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -11,17 +11,11 @@
 #include <string_view>
 
 #include "core/Global.h"
+#include "match/messages/MessageTargets.h"
 #include "platform/backend/Client.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
-// What a cup scene's manager offers the script messages: its bracket reload (a routine of its
-// own, which waits before it loads, so a reload dies with the scene).
-class TournamentBracket {
-public:
-    virtual ~TournamentBracket() = default;
-    virtual void ReloadBracket() = 0;
-};
 
 // The cup whose bracket a "TOURNAMENT" message reloads: the game the message names, when the
 // message's ID is that game's current cup and that game's cup scene is the active one.

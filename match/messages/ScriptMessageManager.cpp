@@ -1,4 +1,4 @@
-#include "core/ScriptMessageManager.h"
+#include "match/messages/ScriptMessageManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,12 +7,7 @@
 #include "core/Backend_Manager.h"
 #include "core/NotificationList.h"
 #include "core/ShellCalls.h"
-#include "games/session/GameRealTimeManager.h"
-#include "match/contexts/Global_Dice.h"
-#include "match/contexts/Global_Ludo.h"
-#include "match/contexts/Global_Snooker.h"
-#include "match/contexts/Global_Soccer.h"
-#include "match/contexts/Global_Whot.h"
+#include "match/contexts/MatchContext.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
@@ -27,24 +22,8 @@ constexpr GAME_NAME kCupOrder[] = {GAME_NAME::SOCCER, GAME_NAME::LUDO, GAME_NAME
 constexpr GAME_NAME kStatusOrder[] = {GAME_NAME::DICE, GAME_NAME::SNOOKER, GAME_NAME::SOCCER, GAME_NAME::LUDO,
                                       GAME_NAME::WHOT};
 
-const std::string& TournamentId(GAME_NAME game) {
-    switch (game) {
-        case GAME_NAME::SOCCER: return SOCCER::Global_Soccer::TOURNAMENT_ID;
-        case GAME_NAME::LUDO: return LUDO::Global_Ludo::TOURNAMENT_ID;
-        case GAME_NAME::SNOOKER: return SNOOKER::Global_Snooker::TOURNAMENT_ID;
-        default: return DICE::Global_Dice::TOURNAMENT_ID;
-    }
-}
-
-const std::string& GameId(GAME_NAME game) {
-    switch (game) {
-        case GAME_NAME::DICE: return DICE::Global_Dice::GameID;
-        case GAME_NAME::SNOOKER: return SNOOKER::Global_Snooker::GameID;
-        case GAME_NAME::SOCCER: return SOCCER::Global_Soccer::GameID;
-        case GAME_NAME::LUDO: return LUDO::Global_Ludo::GameID;
-        default: return Whot_Game::Global_Whot::GameID;
-    }
-}
+// Every game of the cup order has cups.
+const std::string& TournamentId(GAME_NAME game) { return *ContextOf(game).TOURNAMENT_ID; }
 
 // A missing or mistyped text never equals anything, not even an empty field.
 bool SameText(const std::optional<std::string>& text, const std::string& value) { return text && *text == value; }
@@ -87,7 +66,7 @@ std::optional<GAME_NAME> MatchToReload(const backend::Data& message_data, std::s
     const auto matchId = message_data.GetString("GameID");
     for (GAME_NAME game : kStatusOrder) {
         if (!SameText(gameName, std::string(ToString(game)))) continue;
-        if (!SameText(matchId, GameId(game)) || game != Global::GameName) return std::nullopt;
+        if (!SameText(matchId, ContextOf(game).GameID) || game != Global::GameName) return std::nullopt;
         return game;
     }
     return std::nullopt;
@@ -133,7 +112,7 @@ void ScriptMessageManager::OnGameStatus(const backend::Data& message_data) {
     // Dice's status routine only marks the status as loaded, a mark nothing reads.
     if (!game || *game == GAME_NAME::DICE) return;
     engine::GameObject* object = engine::GameObject::Find("RT_Manager");
-    if (auto* manager = object ? object->GetComponent<GameRealTimeManager>() : nullptr) manager->StartLoadGameStatus(0);
+    if (auto* manager = object ? object->GetComponent<GameStatusReload>() : nullptr) manager->ReloadGameStatus();
 }
 
 void ScriptMessageManager::OnTransaction(const backend::Data& message_data) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Global.h"
-#include "season/data/SeasonData.h"
+#include "match/season/SeasonData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "season/data/SeasonData.h"
+#include "match/season/SeasonData.h"
 
 #include "core/Backend_Manager.h"
 #include "core/Global.h"

@@ -1,7 +1,4 @@
-#include "core/testing/ShellFixture.h"
-
-#include <chrono>
-#include <thread>
+#include "tests/support/ShellFixture.h"
 
 #include "core/Backend_Manager.h"
 #include "core/CommonCanvasManager.h"
@@ -9,6 +6,7 @@
 #include "core/LoadSceneManager.h"
 #include "core/ShellObjects.h"
 #include "platform/engine/Scene.h"
+#include "tests/support/StepUntil.h"
 
 namespace shell::testing {
 namespace {
@@ -110,12 +108,7 @@ void ShellFixture::Enter(const std::string& scene) { harness_.LoadScene(scene); 
 void ShellFixture::Step(long long frames) { harness_.StepFrames(frames); }
 
 bool ShellFixture::StepUntil(const std::function<bool()>& done, long long maxFrames) {
-    for (long long i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        harness_.StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
+    return test_support::StepUntil(harness_, done, maxFrames);
 }
 
 bool ShellFixture::WaitOnline() {

@@ -10,14 +10,14 @@
 #include "core/Global.h"
 #include "core/caches/CacheObjects.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
-#include "tests/support/ShellFixture.h"
 #include "match/challenge/InviteObjects.h"
 #include "match/friends/Normal_Main_Friend.h"
 #include "match/friends/Normal_Main_FriendItem.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/Theme.h"
-#include "tests/platform/engine/render/RenderFixture.h"
 #include "platform/engine/testing/UiHarness.h"
+#include "tests/platform/engine/render/RenderFixture.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

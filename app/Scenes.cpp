@@ -3,6 +3,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "core/LoadSceneManager.h"
 #include "core/NotificationListObjects.h"
+#include "core/ShellCalls.h"
 #include "match/messages/ScriptMessageManager.h"
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
@@ -10,6 +11,7 @@
 #include "match/challenge/InviteObjects.h"
 #include "match/main/GameSpec.h"
 #include "platform/engine/Scene.h"
+#include "platform/webview/Browser.h"
 
 namespace app {
 namespace {
@@ -29,6 +31,8 @@ void InstallPreGameHooks() {
         ludo.resetAllData();
         ludo.requiredPlayers = players;
     };
+    match_main::Hooks().openUrl = [](const std::string& url) { webview::Browser::Open(url); };
+    match_main::Hooks().openWithdraw = [] { shell::OpenSitePage("/withdraw"); };
 }
 }  // namespace
 

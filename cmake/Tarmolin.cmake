@@ -21,9 +21,10 @@ function(tarmolin_library name)
   endif()
 endfunction()
 
-# tarmolin_test(NAME SOURCES... [DEPS targets...])
+# tarmolin_test(NAME SOURCES... [DEPS targets...] [LABELS labels...])
 # One GoogleTest executable; each test case becomes a CTest test, listed when ctest runs
-# (not at build time, which keeps sanitizer builds quick).
+# (not at build time, which keeps sanitizer builds quick). LABELS tag every case (e2e: tests
+# that run separate client processes against the server binary).
 function(tarmolin_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})

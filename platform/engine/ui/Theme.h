@@ -40,6 +40,18 @@ struct Theme {
     Color option = Color::Rgba8(250, 250, 250);
     Color optionText = Color::Rgba8(20, 20, 20);
     Color checkmark = Color::Black();
+    Color actionButton = Color::Rgba8(250, 250, 250);  // a secondary button beside the main one
+    Color money = Color::Rgba8(90, 200, 120);          // buy-coins and withdraw buttons
+
+    // Each game's own colour (game picker tiles and other per-game accents).
+    struct Games {
+        Color whot = Color::Rgba8(200, 60, 60);
+        Color ludo = Color::Rgba8(60, 120, 210);
+        Color dice = Color::Rgba8(150, 80, 190);
+        Color snooker = Color::Rgba8(30, 140, 90);
+        Color soccer = Color::Rgba8(230, 130, 30);
+        Color draughts = Color::Rgba8(120, 90, 60);
+    } games;
 
     Font label{24};
     Font title{64, true};

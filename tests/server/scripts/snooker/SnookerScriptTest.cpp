@@ -349,9 +349,9 @@ private:
     match::MatchKind kind;
 };
 
-class CupGameScript final : public relay::SessionScript {
+class SnookerInACup final : public relay::SessionScript {
 public:
-    CupGameScript(relay::SessionServices& inner, SnookerScript::Options options)
+    SnookerInACup(relay::SessionServices& inner, SnookerScript::Options options)
         : services(inner), script(services, std::move(options)) {}
     std::set<std::int32_t> PeerOpcodes() const override { return script.PeerOpcodes(); }
     std::optional<std::int32_t> StateOpcode() const override { return script.StateOpcode(); }
@@ -373,7 +373,7 @@ TEST_F(SnookerScriptTest, InACupGameTheChessClockRunningOutLosesTheMatch) {
     options.chessMs = 300;
     options.stepMs = 0;
     server->Online().Scripts().Register("SNOOKER", [this](relay::SessionServices& services) {
-        return std::make_unique<CupGameScript>(services, options);
+        return std::make_unique<SnookerInACup>(services, options);
     });
     Start();
     auto first = NextTable();

@@ -8,6 +8,7 @@ auth::AuthSettings Config::AuthSettings() const {
     auth::AuthSettings s;
     s.requiredVersion = requiredVersion;
     s.hashCost = {hashOps, hashMemKiB * 1024};
+    s.otpSecret = auth::LoadOrCreateSecret(dataDir / "otp-key");
     return s;
 }
 
@@ -21,6 +22,8 @@ void AddConfigOptions(CLI::App& app, Config& c) {
     app.add_option("--required-version", c.requiredVersion, "oldest app version allowed to log in");
     app.add_option("--hash-ops", c.hashOps, "argon2id passes");
     app.add_option("--hash-mem-kib", c.hashMemKiB, "argon2id memory in KiB");
+    app.add_option("--hash-threads", c.hashThreads, "password hashing threads")->check(CLI::Range(1, 64));
+    app.add_option("--hash-queue", c.hashQueue, "password hashes waiting or running at most")->check(CLI::Range(1, 100000));
     app.add_option("--message-max-chars", c.messages.maxContentChars, "longest player message");
     app.add_option("--message-rate", c.messages.maxPerWindow, "player messages per rate window");
     app.add_option("--message-rate-window-ms", c.messages.windowMs, "player message rate window");

@@ -1,5 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,30 +17,64 @@ struct OtpRules {
     int digits = 6;
     std::int64_t lifetimeMs = 5 * 60 * 1000;
     int maxTries = 5;
+    // Sends within the window, per phone number, per connection and per address. Many players
+    // can share one address behind a carrier's NAT, hence its larger allowance.
     int maxSendsPerWindow = 3;
+    int maxSendsPerConnection = 3;
+    int maxSendsPerAddress = 30;
     std::int64_t sendWindowMs = 15 * 60 * 1000;
+};
+
+// Where a request came from: its connection (any object whose life is the connection's) and
+// the peer's address. Empty parts are not limited.
+struct RequestOrigin {
+    std::weak_ptr<const void> connection;
+    std::string address;
 };
 
 enum class OtpSend { Sent, RateLimited };
 enum class OtpCheck { Ok, Wrong, Expired, Missing };
 
-// One-time passwords per phone and purpose ("register", "reset"). Only a hash of the code is
-// stored; the code itself goes to the SMS sender and nowhere else.
+// Sends per connection and per address within a sliding window, kept in memory: a restart
+// forgets them, while the per-phone count lives in the store.
+class OriginLimits {
+public:
+    // True, and the send is counted, while both the connection and the address have room.
+    bool Allow(const RequestOrigin& origin, const OtpRules& rules, std::int64_t nowMs);
+
+private:
+    using Times = std::deque<std::int64_t>;
+    void Sweep(std::int64_t sinceMs);
+
+    // Keyed by the connection's control block, which the weak pointer keeps from reuse.
+    std::map<std::weak_ptr<const void>, Times, std::owner_less<>> byConnection;
+    std::map<std::string, Times, std::less<>> byAddress;
+};
+
+// The key of the code hashes: random, made on first start, kept in the data folder readable by
+// the server's user only. Throws when the file cannot be read or made.
+std::string LoadOrCreateSecret(const std::filesystem::path& file);
+
+// One-time passwords per phone and purpose ("register", "reset"). Only a keyed hash of the
+// code is stored, so a copy of the database without the key cannot be searched for a live
+// code; the code itself goes to the SMS sender and nowhere else.
 class OtpService {
 public:
-    OtpService(store::AuthTables& tables, SmsSender& sms, const Clock& clock, OtpRules rules = {});
+    OtpService(store::AuthTables& tables, SmsSender& sms, const Clock& clock, std::string secret, OtpRules rules = {});
 
-    OtpSend Issue(std::string_view phone, std::string_view purpose);
+    OtpSend Issue(std::string_view phone, std::string_view purpose, const RequestOrigin& origin);
     // A correct code is used up; a wrong one costs a try, and the last try removes the code.
     OtpCheck Check(std::string_view phone, std::string_view purpose, std::string_view code);
 
 private:
-    static std::string HashCode(std::string_view phone, std::string_view purpose, std::string_view code);
+    std::string HashCode(std::string_view phone, std::string_view purpose, std::string_view code) const;
 
     store::AuthTables& tables;
     SmsSender& sms;
     const Clock& clock;
+    std::string secret;
     OtpRules rules;
+    OriginLimits origins;
 };
 
 struct LockoutRules {

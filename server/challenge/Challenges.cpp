@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "match/rules/PrizeRules.h"
+#include "server/money/Amounts.h"
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
@@ -48,7 +48,7 @@ std::optional<std::string> Challenges::ParseText(const std::string& text, match:
     auto game = Number(parts[0]);
     auto stake = Number(parts[1]);
     auto players = Number(parts[2]);
-    auto gameName = game ? match::GameOfIndex(static_cast<int>(*game)) : std::nullopt;
+    auto gameName = game && *game >= 0 && *game <= 100 ? match::GameOfIndex(static_cast<int>(*game)) : std::nullopt;
     if (!gameName || !stake || !players) return "malformedChallenge";
     terms.game = *gameName;
     terms.stake = *stake;
@@ -61,7 +61,7 @@ std::optional<std::string> Challenges::ParseText(const std::string& text, match:
         else if (type == "PENALTY" || type == "1") terms.soccerType = "PENALTY";
         else return "malformedChallenge";
     }
-    if (*stake > INT32_MAX || !prize::IsListedStake(static_cast<int>(*stake))) return "stakeNotListed";
+    if (!money::IsListedStake(*stake)) return "stakeNotListed";
     if (!match::ChallengeCountAllowed(terms.game, terms.players)) return "playerCountNotAllowed";
     return std::nullopt;
 }
@@ -83,8 +83,7 @@ std::optional<std::string> Challenges::Named(const std::string& challengerId, co
 }
 
 bool Challenges::Covers(const std::string& playerId, std::int64_t stake) const {
-    store::Balances b = store::Ledger(db).BalancesOf(playerId);
-    return b.coins + b.cash >= stake;
+    return money::Covers(store::Ledger(db).BalancesOf(playerId), stake);
 }
 
 Challenges::Created Challenges::Create(const std::string& challengerId, const protocol::Json& request) {
@@ -106,7 +105,7 @@ Challenges::Created Challenges::Create(const std::string& challengerId, const pr
     challenge.terms.participants.insert(challenge.terms.participants.end(), challenge.challenged.begin(),
                                         challenge.challenged.end());
     auto [it, inserted] = challenges.emplace(challenge.id, std::move(challenge));
-    ArmEnd(it->second, std::clamp<std::int64_t>(endTime - now, 0, kMaxLifetimeMs));
+    ArmEnd(it->second, money::RemainingMs(endTime, now, kMaxLifetimeMs));
     auto issued = Message(protocol::kChallengeIssuedMessage, it->second);
     for (const std::string& id : it->second.challenged) push.PushToPlayer(id, issued);
     return {std::nullopt, it->first};

@@ -9,6 +9,8 @@ Connection::Connection(boost::asio::ip::tcp::socket s, MessageHandler message, C
     : socket(std::move(s)), onMessage(std::move(message)), onClose(std::move(close)) {
     boost::system::error_code ignored;
     socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+    auto peer = socket.remote_endpoint(ignored);
+    if (!ignored) remoteAddress = peer.address().to_string();
 }
 
 void Connection::Start() { ReadMore(); }

@@ -36,6 +36,8 @@ public:
     void CloseAfterFlush();
     void Close();
     bool IsOpen() const { return open; }
+    // The peer's IP address as text ("" once the socket is gone), for limits per address.
+    const std::string& RemoteAddress() const { return remoteAddress; }
 
     ClientState state;
 
@@ -47,6 +49,7 @@ private:
     static constexpr std::size_t kMaxQueuedBytes = 8u << 20;
 
     boost::asio::ip::tcp::socket socket;
+    std::string remoteAddress;
     MessageHandler onMessage;
     CloseHandler onClose;
     protocol::JsonFrameDecoder decoder;

@@ -20,14 +20,14 @@
 #include "server/auth/PasswordHasher.h"
 #include "server/common/Random.h"
 #include "server/money/MatchMoney.h"
-#include "server/scripts/TestPotScript.h"
+#include "tests/server/support/TestPotScript.h"
 #include "server/store/Ledger.h"
 #include "server/store/Migrations.h"
 #include "server/store/Players.h"
 
 namespace {
 
-const std::string kBinary = std::string(TARMOLIN_BINARY_DIR) + "/server/tarmolin-server";
+const std::string kBinary = TARMOLIN_TEST_SERVER;
 
 struct Ports {
     unsigned short api = 0;
@@ -164,7 +164,7 @@ protected:
             return std::any_of(s.packets.begin(), s.packets.end(), [](const auto& p) { return p.opCode == 100; });
         };
         ASSERT_TRUE(Until([&] { return started(*seats[0]) && started(*seats[1]); }));
-        seats[0]->rt->Send(server::scripts::TestPotScript::kClaim, {}, {0});
+        seats[0]->rt->Send(server::testing::TestPotScript::kClaim, {}, {0});
     }
 
     std::filesystem::path dataDir;

@@ -17,6 +17,7 @@
 #include "server/store/Ledger.h"
 #include "server/store/Players.h"
 #include "tests/server/integration/ServerFixture.h"
+#include "tests/server/support/TestPotScript.h"
 
 namespace server::testing {
 
@@ -52,8 +53,8 @@ protected:
         config.play.readyTimeoutMs = 5000;
         config.play.reconnectWindowMs = 5000;
         config.play.sessionLingerMs = 1000;
-        config.play.testScriptGames = {"WHOT", "LUDO", "DICE"};
         Tune(config.play);
+        scripts = [games = PotGames()](relay::ScriptRegistry& registry) { RegisterPotScript(registry, games); };
         ServerFixture::SetUp();
     }
     void TearDown() override {
@@ -64,6 +65,8 @@ protected:
         ServerFixture::TearDown();
     }
     virtual void Tune(match::PlaySettings&) {}
+    // Games whose sessions run the pot script in place of their own.
+    virtual std::vector<std::string> PotGames() const { return {"WHOT", "LUDO", "DICE"}; }
 
     OnlinePlayer& Player(std::int64_t coins, std::int64_t cash = 0) {
         store::Db& db = server->Database();

@@ -26,6 +26,7 @@ struct OnlinePlayer {
     backend::Client* client = nullptr;
     std::map<std::string, std::vector<backend::Data>> messages;  // pushed messages by class
     std::vector<backend::Data> transactions;                      // "TRANSACTION" records
+    std::vector<backend::Data> gameStatus;                        // "GAME_STATUS" records
     std::vector<backend::ListenerList<const backend::Data&>::Subscription> subscriptions;
     std::unique_ptr<backend::RealtimeSession> rt;
     std::vector<backend::RtPacket> packets;
@@ -99,6 +100,7 @@ protected:
         p->subscriptions.push_back(p->client->ScriptMessages().Add([p](const backend::Data& m) {
             auto data = m.GetData("data");
             if (data && data->Has("TRANSACTION")) p->transactions.push_back(*data);
+            if (data && data->Has("GAME_STATUS")) p->gameStatus.push_back(*data);
         }));
         players.push_back(std::move(player));
         return *p;

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/Scenes.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/Runner.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/render/AppRunner.h"
+#include "platform/webview/Browser.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
     app::AppConfig config;
     cli.add_option("--server", opt.server, "the backend's address, HOST:PORT")->capture_default_str();
     cli.add_option("--update-url", config.shell.updatePageUrl, "the update page's address")->capture_default_str();
+    cli.add_option("--site-url", config.shell.siteUrl, "the product site's base address")->capture_default_str();
     cli.add_option("--recovery-password", config.recoveryPassword, "the placeholder password of recovery requests")
         ->capture_default_str();
     cli.add_option("--first-scene", config.firstScene, "the scene the client opens with")->capture_default_str();
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
     engine::Application::SetDataPath(opt.dataDir);
     if (!opt.deviceId.empty()) engine::Device::SetUniqueIdentifierOverride(opt.deviceId);
 
+    // Only a windowed run on a desktop with a display starts the system browser for a link.
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    webview::Browser::SetLaunch(display && !opt.window.headless && opt.window.screenshot.empty());
     app::RegisterScenes(config);
     const std::string first = config.firstScene;
     auto start = [&] {

@@ -4,6 +4,7 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/ui/Screen.h"
+#include "platform/webview/WebView.h"
 
 engine::Ref<CommonCanvasManager> CommonCanvasManager::Instance;
 
@@ -79,6 +80,49 @@ engine::Routine CommonCanvasManager::Hide_Panel() {
     SetActive(Panel_Loading, false);
     SetActive(Panel_CompetitionLoading, false);
     SetActive(Panel_AlphaLoading, false);
+}
+
+namespace {
+webview::WebView* OpenWebView() {
+    auto* object = engine::GameObject::FindWithTag(webview::kWebViewTag);
+    return object ? object->GetComponent<webview::WebView>() : nullptr;
+}
+}  // namespace
+
+void CommonCanvasManager::CreateWebView(const std::string& URL) {
+    SetActive(Panel_WebView_Back, true);
+    auto open = engine::GameObject::FindGameObjectsWithTag(webview::kWebViewTag);
+    for (auto it = open.rbegin(); it != open.rend(); ++it) engine::Destroy(**it);
+    auto& object = engine::Instantiate(Prefab_WebView);
+    object.tag = webview::kWebViewTag;
+    auto* view = object.GetComponent<webview::WebView>();
+    if (!view) return;
+    view->LoadURL(URL);
+    const float w = engine::ui::Screen::width(), h = engine::ui::Screen::height();
+    view->SetFrame(w * 0.5f - w * 0.125f * 3, h * 0.5f - h * 0.125f * 3, w * 0.125f * 6, h * 0.125f * 6);
+    view->Show(0.4f);
+}
+
+void CommonCanvasManager::GoBack_WebView() {
+    auto* view = OpenWebView();
+    if (!view) return;
+    if (view->CanGoBack())
+        view->GoBack();
+    else
+        Close_WebView();
+}
+
+void CommonCanvasManager::GoForward_WebView() {
+    if (auto* view = OpenWebView(); view && view->CanGoForward()) view->GoForward();
+}
+
+void CommonCanvasManager::Close_WebView() {
+    auto* view = OpenWebView();
+    if (!view) return;
+    view->CleanCache();
+    view->Hide(0.4f);
+    engine::Destroy(view->gameObject());
+    SetActive(Panel_WebView_Back, false);
 }
 
 void CommonCanvasManager::Rotate_By_Game() { Rotate_To_LandScape(); }

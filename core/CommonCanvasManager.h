@@ -2,7 +2,8 @@
 
 // The one screen layer that lives for the whole run, above every scene: loading panels, timed
 // notifications, the offline and pushed-message panels, the version label, the debug panel and
-// the screen orientation. What it shows is always given by the caller.
+// the screen orientation, and the in-app web view over its backdrop. What it shows is always
+// given by the caller.
 
 #include <string>
 
@@ -26,6 +27,10 @@ public:
     engine::Ref<engine::GameObject> BTN_Debug;
     engine::Ref<engine::GameObject> Panel_Message;
     engine::Ref<engine::ui::Text> TXT_Version;
+    engine::Prefab Prefab_WebView;
+    engine::Ref<engine::GameObject> Panel_WebView_Back;
+    // The product site's base address (a setting of the build).
+    std::string siteUrl;
 
     void Awake() override;
     void Start() override;
@@ -34,6 +39,12 @@ public:
     void Show_Loading(const std::string& message);
     void Show_Loading_Alpha();
     void Hide_Loading();
+
+    // At most one web view is open: opening one closes any other.
+    void CreateWebView(const std::string& URL);
+    void GoBack_WebView();
+    void GoForward_WebView();
+    void Close_WebView();
 
     void Rotate_By_Game();
     void Rotate_To_LandScape();

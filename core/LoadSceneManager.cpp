@@ -4,6 +4,7 @@
 
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Singleton.h"
 
@@ -71,5 +72,10 @@ engine::Routine LoadSceneManager::Load(std::string sceneName) {
     while (!load->isDone) {
         if (load->progress >= 0.9f) load->allowSceneActivation = true;
         co_await engine::NextFrame{};
+    }
+    // No scene will arrive to hide the panel, and the player stays where they were.
+    if (load->failed) {
+        engine::Log::Error("scene load failed: " + sceneName);
+        if (CommonCanvasManager::Instance) CommonCanvasManager::Instance->Hide_Loading();
     }
 }

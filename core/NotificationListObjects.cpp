@@ -39,7 +39,7 @@ void AddNotificationList() {
     if (engine::GameObject::Find(NotificationManager::kObjectName, true)) return;
     auto& canvas = ui::CreateCanvas(NotificationManager::kObjectName, ui::kLandscape, 90);
     auto& list = canvas.AddComponent<NotificationManager>();
-    auto& content = ui::CreatePanel(canvas, "Panel_Content", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {1400, 800}});
+    auto& content = ui::MakePassThroughPanel(canvas, "Panel_Content", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -120}, {1400, 800}});
     auto& layout = content.AddComponent<ui::VerticalLayoutGroup>();
     layout.spacing = 12;
     layout.childAlignment = ui::TextAnchor::UpperCenter;
@@ -57,7 +57,7 @@ void AddMessagePanel() {
                        .GetComponent<ui::Text>();
     title.alignment = ui::TextAnchor::MiddleCenter;
     title.bold = true;
-    auto& body = ui::CreatePanel(panel, "Panel_MessageBody", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -100}, {-80, -220}});
+    auto& body = ui::MakePassThroughPanel(panel, "Panel_MessageBody", {{0, 0}, {1, 1}, {0.5f, 1}, {0, -100}, {-80, -220}});
     auto& layout = body.AddComponent<ui::VerticalLayoutGroup>();
     layout.childControlWidth = true;
     layout.childForceExpandHeight = false;

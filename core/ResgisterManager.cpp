@@ -9,6 +9,7 @@
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
 #include "core/LoginManager.h"
+#include "core/ReplyTo.h"
 #include "core/ShellCalls.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/Clock.h"
@@ -123,11 +124,6 @@ void ResgisterManager::Click_BTN_EMAIL() {
 
 void ResgisterManager::ChangeToggleValue(bool isOn) { SetActive(Item_PhoneNumber_Referral, isOn); }
 
-void ResgisterManager::ShowPanel(const engine::Ref<engine::GameObject>& shown) {
-    for (auto* panel : {&Panel_Register, &Panel_Referral, &Panel_OTP, &Panel_AVATAR, &Panel_Congratulation, &Panel_Complete})
-        SetActive(*panel, *panel == shown);
-}
-
 void ResgisterManager::Hide_ErrorNotifi() { SetActive(Panel_ErrorNotification, false); }
 
 void ResgisterManager::Show_ErrorNotifi(const std::string& _title, const std::string& _content) {
@@ -210,7 +206,7 @@ bool ResgisterManager::CheckForm() {
 
 void ResgisterManager::Click_Next_Register() {
     ReadForm();
-    if (CheckForm()) ShowPanel(Panel_Referral);
+    if (CheckForm()) pages_.Open(Panel_Referral);
 }
 
 void ResgisterManager::Click_NEXT_Referral() {
@@ -220,7 +216,7 @@ void ResgisterManager::Click_NEXT_Referral() {
     registerOtpRequest();
 }
 
-void ResgisterManager::Click_BACK_Referral() { ShowPanel(Panel_Register); }
+void ResgisterManager::Click_BACK_Referral() { pages_.Open(Panel_Register); }
 
 void ResgisterManager::registerOtpRequest() {
     SendRegistration({{"action", "otpRequest"},
@@ -239,15 +235,13 @@ void ResgisterManager::SendRegistration(protocol::Json scriptData, void (Resgist
         .SetDisplayName(fullname)
         .SetPassword(password)
         .SetScriptData(std::move(scriptData))
-        .Send([self = engine::Ref<ResgisterManager>(this), onReply](const backend::Reply& reply) {
-            if (self) (self.get()->*onReply)(reply);
-        });
+        .Send(ReplyTo(*this, onReply));
 }
 
 void ResgisterManager::ShowAccountExists() {
     Show_ErrorNotifi("Account already exists",
                      "A user already exists with this phone number.\nPlease check the number again or login to continue");
-    ShowPanel(Panel_Register);
+    pages_.Open(Panel_Register);
 }
 
 void ResgisterManager::OnOtpReply(const backend::Reply& reply) {
@@ -261,7 +255,7 @@ void ResgisterManager::OnOtpReply(const backend::Reply& reply) {
         shell::ShowNotification(shell::UpdateNotice(errors.GetString("Version").value_or(""), UpdatePageUrl()), 3);
         SetActive(Panel_Version_Update, true);
     } else if (action == "complete") {
-        ShowPanel(Panel_OTP);
+        pages_.Open(Panel_OTP);
         isEnableOTPTimer = true;
         if (TXT_OTP_PHONE) TXT_OTP_PHONE->text = LoginManager::FormatPhoneDisplay(phonenum);
     } else {
@@ -277,7 +271,7 @@ void ResgisterManager::Click_Resend() {
 void ResgisterManager::Click_Back_OTP() {
     isEnableOTPTimer = false;
     timeCount_OTP = kOtpSeconds;
-    ShowPanel(Panel_Referral);
+    pages_.Open(Panel_Referral);
 }
 
 void ResgisterManager::Click_Next_OTP() {
@@ -310,7 +304,7 @@ void ResgisterManager::OnRegistrationReply(const backend::Reply& reply) {
     }
     engine::Log::Info("Player registered...");
     isEnableOTPTimer = false;
-    ShowPanel(Panel_AVATAR);
+    pages_.Open(Panel_AVATAR);
     shell::ShowNotification("Your registration was a success", 2);
 }
 
@@ -352,9 +346,7 @@ void ResgisterManager::UpdatePlayerData_NickName(const std::string& nickName, co
     backend::LogEventRequest(*client)
         .SetEventKey("REGISTER_PLAYER_NICK")
         .SetEventAttribute("NickName", nickName)
-        .Send([self = engine::Ref<ResgisterManager>(this)](const backend::Reply& reply) {
-            if (self) self->OnNickReply(reply);
-        });
+        .Send(ReplyTo(*this, &ResgisterManager::OnNickReply));
 }
 
 void ResgisterManager::OnNickReply(const backend::Reply& reply) {
@@ -367,7 +359,7 @@ void ResgisterManager::OnNickReply(const backend::Reply& reply) {
     }
     if (AvatarSprite) UploadImage(*AvatarSprite);
     if (TXT_Congratulation) TXT_Congratulation->text = "Congratulations, " + NickName + "!";
-    ShowPanel(Panel_Congratulation);
+    pages_.Open(Panel_Congratulation);
 }
 
 void ResgisterManager::UploadImage(const AvatarPicture& picture) {
@@ -403,9 +395,7 @@ void ResgisterManager::OnGetUploadMessage(const backend::Data& message) {
     backend::LogEventRequest(*client)
         .SetEventKey("REGISTER_PLAYER_IMG_ID")
         .SetEventAttribute("ImageID", uploadId)
-        .Send([self = engine::Ref<ResgisterManager>(this), uploadId](const backend::Reply& reply) {
-            if (self) self->OnImageIdReply(uploadId, reply);
-        });
+        .Send(ReplyTo(*this, &ResgisterManager::OnImageIdReply, uploadId));
 }
 
 void ResgisterManager::OnImageIdReply(const std::string& uploadId, const backend::Reply& reply) {
@@ -417,7 +407,7 @@ void ResgisterManager::OnImageIdReply(const std::string& uploadId, const backend
 
 void ResgisterManager::Click_Next_Congratulation() {
     if (IMG_PIC_COM && AvatarSprite) IMG_PIC_COM->sprite = AvatarSprite->sprite;
-    ShowPanel(Panel_Complete);
+    pages_.Open(Panel_Complete);
 }
 
 void ResgisterManager::Click_Next_Complete() { shell::GoToLogin(); }

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/PageSet.h"
 #include "platform/engine/ui/Selectable.h"
 #include "protocol/Json.h"
 
@@ -96,7 +97,6 @@ public:
 private:
     void ReadForm();
     bool CheckForm();
-    void ShowPanel(const engine::Ref<engine::GameObject>& shown);
     void LoadPicture(const std::string& path);
     void ShowAccountExists();
     void SendRegistration(protocol::Json scriptData, void (ResgisterManager::*onReply)(const backend::Reply&));
@@ -108,4 +108,8 @@ private:
     void UpdateOtpTimer();
 
     backend::MessageListeners::Subscription uploadComplete_;
+
+    // The steps of the registration, one shown at a time.
+    engine::ui::PageSet pages_{&Panel_Register, &Panel_Referral,       &Panel_OTP,
+                               &Panel_AVATAR,   &Panel_Congratulation, &Panel_Complete};
 };

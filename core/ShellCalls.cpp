@@ -4,7 +4,9 @@
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
+#include "platform/webview/Browser.h"
 
 namespace shell {
 
@@ -47,6 +49,16 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 backend::Client* BackendClient() {
     return Backend_Manager::Instance ? &Backend_Manager::Instance->Client() : nullptr;
+}
+
+void OpenSitePage(const std::string& path) {
+    auto* canvas = CommonCanvasManager::Instance.get();
+    if (!canvas) return;
+    const std::string url = canvas->siteUrl + path;
+    if (engine::Device::IsAndroid() || engine::Device::IsIPhone())
+        canvas->CreateWebView(url);
+    else
+        webview::Browser::Open(url);
 }
 
 std::string UpdatePageUrl() { return Backend_Manager::Instance ? Backend_Manager::Instance->updatePageUrl : ""; }

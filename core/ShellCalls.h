@@ -34,6 +34,10 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
 backend::Client* BackendClient();
 std::string UpdatePageUrl();
 
+// A page of the product site (its base address followed by `path`): in the in-app web view on
+// a phone, in the system browser elsewhere.
+void OpenSitePage(const std::string& path);
+
 // The update notice shown when the server refuses the app's version.
 std::string UpdateNotice(const std::string& requiredVersion, const std::string& updatePageUrl);
 

@@ -8,13 +8,13 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/ui/Builders.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/webview/WebView.h"
 
 namespace ui = engine::ui;
 
 namespace {
 
-constexpr ui::Color kDim{0, 0, 0, 0.6f};
-constexpr ui::Color kBar{0.12f, 0.12f, 0.16f, 0.95f};
+constexpr int kCanvasOrder = 100;
 
 engine::GameObject& Hidden(engine::GameObject& object) {
     object.SetActive(false);
@@ -28,39 +28,56 @@ ui::Text& Label(engine::GameObject& object, ui::TextAnchor alignment = ui::TextA
 }
 
 engine::GameObject& LoadingPanel(engine::GameObject& canvas, const char* name) {
-    auto& panel = Hidden(ui::CreateImage(canvas, name, ui::Fill(), kDim));
-    ui::CreateImage(panel, "Indicator", ui::Centre(96, 96, 0, 40), ui::Color::White());
+    auto& panel = Hidden(ui::MakeBlockingPanel(canvas, name, ui::Fill(), ui::Theme::Current().dim));
+    ui::CreateImage(panel, "Indicator", ui::Centre(96, 96, 0, 40));
     Label(ui::CreateText(panel, "Text", ui::Centre(900, 70, 0, -50), "", 40)).bold = true;
     return panel;
 }
 
 void BuildCanvas(CommonCanvasManager& m, const ShellSettings& settings) {
+    const ui::Theme& theme = ui::Theme::Current();
     auto& canvas = m.gameObject();
-    m.Panel_Offline = Hidden(ui::CreateImage(canvas, "Panel_Offline", ui::Fill(), kDim));
+    m.Panel_Offline = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Offline", ui::Fill(), theme.dim));
     Label(ui::CreateText(*m.Panel_Offline, "Text", ui::Centre(900, 80), "Offline", 44));
     m.Panel_Loading = LoadingPanel(canvas, "Panel_Loading");
 
-    m.Panel_CompetitionLoading = Hidden(ui::CreateImage(canvas, "Panel_CompetitionLoading", ui::Fill(), kDim));
+    m.Panel_CompetitionLoading = Hidden(ui::MakeBlockingPanel(canvas, "Panel_CompetitionLoading", ui::Fill(), theme.dim));
     ui::CreateImage(*m.Panel_CompetitionLoading, "Indicator", ui::Centre(96, 96, 0, 90));
     Label(ui::CreateText(*m.Panel_CompetitionLoading, "Text", ui::Centre(900, 70, 0, -10), "", 40));
     Label(ui::CreateText(*m.Panel_CompetitionLoading, "TXT_SeasonName", ui::Centre(900, 60, 0, -90), "", 32));
 
-    m.Panel_AlphaLoading = Hidden(ui::CreateImage(canvas, "Panel_AlphaLoading", ui::Fill(), ui::Color::Clear()));
+    m.Panel_AlphaLoading = Hidden(ui::MakeBlockingPanel(canvas, "Panel_AlphaLoading", ui::Fill(), ui::Color::Clear()));
     ui::CreateImage(*m.Panel_AlphaLoading, "Indicator", ui::Centre(80, 80));
 
     // Above the loading panels, so a failure reads while "Loading" is still up.
-    m.Panel_Notification = Hidden(ui::CreatePanel(canvas, "Panel_Notification", ui::Fill()));
-    auto& bar = ui::CreateImage(*m.Panel_Notification, "Bar", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {1400, 200}}, kBar);
+    m.Panel_Notification = Hidden(ui::MakePassThroughPanel(canvas, "Panel_Notification", ui::Fill()));
+    auto& bar = ui::CreateImage(*m.Panel_Notification, "Bar", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {1400, 200}}, theme.bar);
     auto& label = Label(ui::CreateText(bar, "Text", ui::Fill(24), "", 34));
     label.richText = true;
 
-    m.Panel_Message = Hidden(ui::CreateImage(canvas, "Panel_Message", ui::Centre(1200, 800), kBar));
-    m.Panel_Debug = ui::CreateImage(canvas, "Panel_Debug", ui::Centre(1600, 900), kDim);
+    m.Panel_Message = Hidden(ui::CreateImage(canvas, "Panel_Message", ui::Centre(1200, 800), theme.bar));
+    m.Panel_Debug = ui::CreateImage(canvas, "Panel_Debug", ui::Centre(1600, 900), theme.dim);
     m.Panel_Debug->transform.localScale = {0, 1, 1};
     Label(ui::CreateText(*m.Panel_Debug, "Text", ui::Fill(20), "", 22), ui::TextAnchor::UpperLeft);
     m.BTN_Debug = ui::CreateButton(canvas, "BTN_Debug", {{0, 0}, {0, 0}, {0, 0}, {10, 10}, {120, 50}}, "Debug");
     m.BTN_Debug->SetActive(settings.debugButton);
     m.BTN_Debug->GetComponent<ui::Button>()->onClick.AddListener(ui::OwnedBy(m), [&m] { m.Click_Debug(); });
+    // Under the web view's own canvas; its buttons sit in the strip below the view's frame.
+    m.Panel_WebView_Back = Hidden(ui::MakeBlockingPanel(canvas, "Panel_WebView_Back", ui::Fill(), theme.dim));
+    const struct {
+        const char* name;
+        const char* label;
+        float x;
+        void (CommonCanvasManager::*action)();
+    } webButtons[] = {{"BTN_WebBack", "BACK", -400, &CommonCanvasManager::GoBack_WebView},
+                      {"BTN_WebForward", "FORWARD", 0, &CommonCanvasManager::GoForward_WebView},
+                      {"BTN_WebClose", "CLOSE", 400, &CommonCanvasManager::Close_WebView}};
+    for (const auto& b : webButtons) {
+        auto& button = ui::CreateButton(*m.Panel_WebView_Back, b.name, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {b.x, 20}, {300, 90}}, b.label);
+        button.GetComponent<ui::Button>()->onClick.AddListener(ui::OwnedBy(m), [&m, action = b.action] { (m.*action)(); });
+    }
+    m.Prefab_WebView = webview::WebViewPrefab(kCanvasOrder + 1);
+    m.siteUrl = settings.siteUrl;
     m.TXT_Version = ui::CreateText(canvas, "TXT_Version", {{1, 0}, {1, 0}, {1, 0}, {-16, 10}, {260, 40}}, "", 24)
                         .GetComponent<ui::Text>();
     m.TXT_Version->alignment = ui::TextAnchor::LowerRight;
@@ -87,7 +104,7 @@ void AddShellObjects(const ShellSettings& settings) {
     backend.serverPort = settings.serverPort;
     backend.updatePageUrl = settings.updatePageUrl;
     engine::GameObject::Create("ConnectManager").AddComponent<ConnectManager>();
-    auto& canvas = ui::CreateCanvas("CommonCanvas", ui::kLandscape, 100);
+    auto& canvas = ui::CreateCanvas("CommonCanvas", ui::kLandscape, kCanvasOrder);
     BuildCanvas(canvas.AddComponent<CommonCanvasManager>(), settings);
     BuildSound(engine::GameObject::Create("CommonSoundManager").AddComponent<CommonSoundManager>());
 }

@@ -1,8 +1,10 @@
 // The home scene "6_Home": its manager, the mode chooser, the normal home's canvas and the
 // championship home with its pages and bars.
 #include "app/scenes/SceneBuilders.h"
+#include "platform/engine/ui/Column.h"
 #include "match/home/Home_Manager.h"
 #include "match/home/Home_Mode.h"
+#include "match/home/Normal_Home_Manager.h"
 #include "season/lobby/Season_Home_Manager.h"
 #include "season/lobby/Season_Mode.h"
 
@@ -23,26 +25,28 @@ void BuildModeChooser(Home_Manager& manager) {
     auto& canvas = HiddenCanvas("Canvas_Mode");
     auto& mode = canvas.AddComponent<Home_Mode>();
     manager.Canvas_Mode = canvas;
-    auto& main = ui::CreatePanel(canvas, "Panel_Main");
+    auto& main = ui::MakePassThroughPanel(canvas, "Panel_Main");
     mode.Panel_Main = main;
     Title(main, "Choose a mode", 300, 64);
     mode.BTN_Normal = ButtonRef(ui::CreateButton(main, "BTN_Normal", ui::Centre(520, 150, -300, 0), "NORMAL"));
     auto& competition = ui::CreateButton(main, "BTN_Competition", ui::Centre(520, 150, 300, 0), "CHAMPIONSHIP");
     mode.BTN_Competition = ButtonRef(competition);
-    mode.Season_Off = ui::CreateImage(competition, "Season_Off", ui::Fill(), ui::Color::Rgba8(120, 120, 120));
-    auto& on = ui::CreateImage(competition, "Season_On", ui::Fill(), ui::Color::Rgba8(240, 180, 40));
+    // The season's state is a strip along the button's foot, so it never covers the label.
+    const ui::Box strip{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 14}};
+    mode.Season_Off = ui::CreateImage(competition, "Season_Off", strip, ui::Theme::Current().switchOff);
+    auto& on = ui::CreateImage(competition, "Season_On", strip, ui::Theme::Current().switchOn);
     on.SetActive(false);
     mode.Season_On = on;
     for (auto [name, field] : {std::pair{"Panel_Loading_Normal", &mode.Panel_Loading_Normal},
                                std::pair{"Panel_Loading_Competition", &mode.Panel_Loading_Competition}}) {
-        auto& panel = ui::CreatePanel(canvas, name);
+        auto& panel = ui::MakePassThroughPanel(canvas, name);
         panel.SetActive(false);
         *field = panel;
     }
 }
 
 engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, const std::string& title) {
-    auto& page = ui::CreatePanel(canvas, name);
+    auto& page = ui::MakePassThroughPanel(canvas, name);
     Title(page, title, 300, 56);
     page.SetActive(false);
     return page;
@@ -56,8 +60,8 @@ void BuildModePage(Season_Home_Manager& lobby, engine::GameObject& canvas) {
     const char* labels[] = {"HELP", "GAMES", "RANKING", "PROFILE", "MORE", "BUY COINS", "WITHDRAW"};
     engine::Ref<ui::Button>* fields[] = {&mode.BTN_First, &mode.BTN_Games, &mode.BTN_Ranking, &mode.BTN_Profile,
                                          &mode.BTN_More, &mode.BTN_BuyCoins, &mode.BTN_Withdraw};
-    for (int i = 0; i < 7; ++i)
-        *fields[i] = ButtonRef(ui::CreateButton(page, names[i], ui::Centre(300, 90, -480 + 160.0f * i, 0), labels[i]));
+    const auto cells = ui::RowCells(90, {240, 240, 240, 240, 240, 240, 240}, 20);
+    for (std::size_t i = 0; i < cells.size(); ++i) *fields[i] = ButtonRef(ui::CreateButton(page, names[i], cells[i], labels[i]));
 }
 
 void BuildChampionship(Home_Manager& manager) {
@@ -66,7 +70,7 @@ void BuildChampionship(Home_Manager& manager) {
     manager.Canvas_Competition = canvas;
     auto& top = Page(canvas, "Panel_Top", "");
     lobby.Panel_Top = top;
-    auto& bottom = ui::CreatePanel(canvas, "Panel_Bottom", ui::Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}});
+    auto& bottom = ui::MakePassThroughPanel(canvas, "Panel_Bottom", ui::Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}});
     bottom.SetActive(false);
     lobby.Panel_Bottom = bottom;
     Button(bottom, "BTN_Back", "BACK", ui::Centre(240, 90, -500, 0), [&lobby] { lobby.Back_Page(); }, lobby);
@@ -95,7 +99,7 @@ void BuildHome(const AppConfig&) {
     auto& manager = engine::GameObject::Create("Home_Manager").AddComponent<Home_Manager>();
     BuildModeChooser(manager);
     auto& normal = HiddenCanvas("Canvas_Normal");
-    Title(normal, "Normal mode", 300, 64);
+    BuildNormalHome(normal, normal.AddComponent<Normal_Home_Manager>());
     manager.Canvas_Normal = normal;
     BuildChampionship(manager);
 }

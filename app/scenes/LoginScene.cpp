@@ -1,6 +1,7 @@
 // "4_Login": the login panel, the password reset panel and their notices.
 #include "app/scenes/SceneBuilders.h"
 #include "core/LoginManager.h"
+#include "platform/engine/ui/Column.h"
 
 namespace ui = engine::ui;
 
@@ -12,15 +13,15 @@ void BuildLoginPanel(engine::GameObject& canvas, LoginManager& m) {
     auto& panel = Panel(canvas, "Panel_Login", 1000, 820, true);
     m.Panel_Login = panel;
     Title(panel, "Login", 320, 60);
-    m.Input_PhoneNumber = Field(panel, "Input_PhoneNumber", "Phone number", ui::Centre(760, 90, 0, 190),
-                                ui::ContentType::Phone)
-                              .GetComponent<ui::InputField>();
+    ui::Column form(235, 760, 20);
+    m.Input_PhoneNumber =
+        Field(panel, "Input_PhoneNumber", "Phone number", form.Next(90), ui::ContentType::Phone).GetComponent<ui::InputField>();
     m.TXT_PhoneNumberFormat =
-        Label(panel, "TXT_PhoneNumberFormat", "(XXXX) XXX-XXXX", ui::Centre(760, 50, 0, 115), 28).GetComponent<ui::Text>();
-    m.Input_Password = Field(panel, "Input_Password", "Password", ui::Centre(760, 90, 0, 20), ui::ContentType::Password)
-                           .GetComponent<ui::InputField>();
-    Button(panel, "BTN_Next", "LOGIN", ui::Centre(460, 100, 0, -110), [&m] { m.Click_Next(); }, m);
-    Button(panel, "BTN_Forgot", "Forgot password?", ui::Centre(460, 80, 0, -230), [&m] { m.Click_Forgot(); }, m);
+        Label(panel, "TXT_PhoneNumberFormat", "(XXXX) XXX-XXXX", form.Next(50), 28).GetComponent<ui::Text>();
+    m.Input_Password =
+        Field(panel, "Input_Password", "Password", form.Next(90), ui::ContentType::Password).GetComponent<ui::InputField>();
+    Button(panel, "BTN_Next", "LOGIN", form.Next(100, 460), [&m] { m.Click_Next(); }, m);
+    Button(panel, "BTN_Forgot", "Forgot password?", form.Next(80, 460), [&m] { m.Click_Forgot(); }, m);
     Button(panel, "BTN_Back", "BACK", ui::Centre(240, 80, -330, -330), [&m] { m.GoTo_Intro(); }, m);
 }
 
@@ -28,15 +29,15 @@ void BuildResetPanel(engine::GameObject& canvas, LoginManager& m) {
     auto& panel = Panel(canvas, "Panel_UpdatePassword", 1000, 820, false);
     m.Panel_UpdatePassword = panel;
     Title(panel, "Reset Password", 320, 56);
-    m.Input_OTP = Field(panel, "Input_OTP", "OTP code", ui::Centre(760, 90, 0, 190), ui::ContentType::IntegerNumber)
-                      .GetComponent<ui::InputField>();
-    m.Input_NewPassword = Field(panel, "Input_NewPassword", "New password", ui::Centre(760, 90, 0, 80),
-                                ui::ContentType::Password)
+    ui::Column form(235, 760, 20);
+    m.Input_OTP =
+        Field(panel, "Input_OTP", "OTP code", form.Next(90), ui::ContentType::IntegerNumber).GetComponent<ui::InputField>();
+    m.Input_NewPassword = Field(panel, "Input_NewPassword", "New password", form.Next(90), ui::ContentType::Password)
                               .GetComponent<ui::InputField>();
-    m.Input_ConfirmPassword = Field(panel, "Input_ConfirmPassword", "Confirm password", ui::Centre(760, 90, 0, -30),
-                                    ui::ContentType::Password)
-                                  .GetComponent<ui::InputField>();
-    Button(panel, "BTN_SetPassword", "SET PASSWORD", ui::Centre(460, 100, 0, -160), [&m] { m.Set_NewPassword(); }, m);
+    m.Input_ConfirmPassword =
+        Field(panel, "Input_ConfirmPassword", "Confirm password", form.Next(90), ui::ContentType::Password)
+            .GetComponent<ui::InputField>();
+    Button(panel, "BTN_SetPassword", "SET PASSWORD", form.Next(100, 460), [&m] { m.Set_NewPassword(); }, m);
     Button(panel, "BTN_BackToLogin", "BACK", ui::Centre(240, 80, -330, -330), [&m] { m.GoTo_Login(); }, m);
 }
 

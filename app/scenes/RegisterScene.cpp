@@ -6,6 +6,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "core/ResgisterManager.h"
 #include "platform/engine/Clock.h"
+#include "platform/engine/ui/Column.h"
 #include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/TextFormat.h"
 
@@ -14,7 +15,6 @@ namespace ui = engine::ui;
 namespace app::scenes {
 namespace {
 
-constexpr ui::Color kChoice = ui::Color::Rgba8(250, 250, 250);
 constexpr int kYearsShown = 100;
 
 
@@ -22,10 +22,12 @@ ui::InputField* InputOf(engine::GameObject& object) { return object.GetComponent
 
 ui::Dropdown& Choice(engine::GameObject& parent, const std::string& name, const ui::Box& box,
                      const std::vector<std::string>& options) {
-    auto& object = ui::CreateImage(parent, name, box, kChoice);
+    const ui::Theme& theme = ui::Theme::Current();
+    auto& object = ui::CreateImage(parent, name, box, theme.choice);
     auto& dropdown = object.AddComponent<ui::Dropdown>();
-    auto& caption = ui::CreateText(object, "Label", ui::Fill(8), {}, 28);
-    caption.GetComponent<ui::Text>()->color = ui::Color::Rgba8(20, 20, 20);
+    auto& caption = ui::CreateText(object, "Label", ui::Fill(8), {}, theme.choiceLabel.size);
+    caption.GetComponent<ui::Text>()->color = theme.choiceText;
+    caption.GetComponent<ui::Text>()->alignment = ui::TextAnchor::MiddleLeft;
     dropdown.captionText = caption.GetComponent<ui::Text>();
     dropdown.AddOptions(options);
     return dropdown;
@@ -33,17 +35,18 @@ ui::Dropdown& Choice(engine::GameObject& parent, const std::string& name, const 
 
 // The date picker: day, month and year lists writing "day/month/year" into the date label,
 // with "--" in place of any part not chosen yet.
-void BuildDatePicker(engine::GameObject& form, ResgisterManager& m) {
+void BuildDatePicker(engine::GameObject& form, const ui::Box& box, ResgisterManager& m) {
     std::vector<std::string> days{"--"}, months{"--"}, years{"----"};
     for (int d = 1; d <= 31; ++d) days.push_back((d < 10 ? "0" : "") + std::to_string(d));
     for (int mo = 1; mo <= 12; ++mo) months.push_back((mo < 10 ? "0" : "") + std::to_string(mo));
     const std::int64_t thisYear = ui::ToCivil(engine::Clock::Current().NowUtcSeconds(), 0).year;
     for (int y = 0; y <= kYearsShown; ++y) years.push_back(std::to_string(thisYear - y));
-    auto& row = ui::CreatePanel(form, "Item_DOB", ui::Centre(760, 60, 0, 40));
-    Label(row, "TXT_DOB_Caption", "Date of birth", ui::Centre(220, 60, -270, 0), 26);
-    auto* day = &Choice(row, "Drop_Day", ui::Centre(110, 56, -100, 0), days);
-    auto* month = &Choice(row, "Drop_Month", ui::Centre(110, 56, 20, 0), months);
-    auto* year = &Choice(row, "Drop_Year", ui::Centre(150, 56, 160, 0), years);
+    auto& row = ui::MakePassThroughPanel(form, "Item_DOB", box);
+    const auto cells = ui::RowCells(56, {220, 110, 110, 150}, 20);
+    Label(row, "TXT_DOB_Caption", "Date of birth", cells[0], 26);
+    auto* day = &Choice(row, "Drop_Day", cells[1], days);
+    auto* month = &Choice(row, "Drop_Month", cells[2], months);
+    auto* year = &Choice(row, "Drop_Year", cells[3], years);
     m.TXT_DOB = Label(row, "TXT_DOB", "--/--/----", ui::Centre(1, 1, 500, 0), 1).GetComponent<ui::Text>();
     m.TXT_DOB->SetEnabled(false);
     engine::Ref<ui::Text> label = m.TXT_DOB;
@@ -58,24 +61,28 @@ void BuildForm(engine::GameObject& canvas, ResgisterManager& m) {
     auto& panel = Panel(canvas, "Panel_Register", 1500, 1000, true);
     m.Panel_Register = panel;
     Title(panel, "Register", 440, 52);
-    m.Input_FirstName = InputOf(Field(panel, "Input_FirstName", "First name", ui::Centre(370, 70, -195, 340), ui::ContentType::Standard));
-    m.Input_LastName = InputOf(Field(panel, "Input_LastName", "Last name", ui::Centre(370, 70, 195, 340), ui::ContentType::Standard));
-    m.Input_PhoneNumber = InputOf(Field(panel, "Input_PhoneNumber", "Phone number", ui::Centre(760, 70, 0, 250), ui::ContentType::Phone));
+    ui::Column form(375, 760, 20);
+    const auto names = form.Next(70, {370, 370});
+    m.Input_FirstName = InputOf(Field(panel, "Input_FirstName", "First name", names[0], ui::ContentType::Standard));
+    m.Input_LastName = InputOf(Field(panel, "Input_LastName", "Last name", names[1], ui::ContentType::Standard));
+    m.Input_PhoneNumber = InputOf(Field(panel, "Input_PhoneNumber", "Phone number", form.Next(70), ui::ContentType::Phone));
     m.TXT_ShowPhone_Register =
-        Label(panel, "TXT_ShowPhone_Register", "(XXXX) XXX-XXXX", ui::Centre(760, 40, 0, 190), 24).GetComponent<ui::Text>();
-    m.Drop_Sex = Choice(panel, "Drop_Sex", ui::Centre(760, 60, 0, 120), {"Sex", "Male", "Female"});
-    BuildDatePicker(panel, m);
-    m.Input_Password = InputOf(Field(panel, "Input_Password", "Password", ui::Centre(370, 70, -195, -40), ui::ContentType::Password));
-    m.Input_ConfirmPassword = InputOf(
-        Field(panel, "Input_ConfirmPassword", "Confirm password", ui::Centre(370, 70, 195, -40), ui::ContentType::Password));
-    auto& emailRow = ui::CreatePanel(panel, "Item_Email", ui::Centre(400, 60, -180, -140));
+        Label(panel, "TXT_ShowPhone_Register", "(XXXX) XXX-XXXX", form.Next(40), 24).GetComponent<ui::Text>();
+    m.Drop_Sex = Choice(panel, "Drop_Sex", form.Next(60), {"Sex", "Male", "Female"});
+    BuildDatePicker(panel, form.Next(60), m);
+    const auto passwords = form.Next(70, {370, 370});
+    m.Input_Password = InputOf(Field(panel, "Input_Password", "Password", passwords[0], ui::ContentType::Password));
+    m.Input_ConfirmPassword =
+        InputOf(Field(panel, "Input_ConfirmPassword", "Confirm password", passwords[1], ui::ContentType::Password));
+    const auto email = form.Next(60, {400, 300});
+    auto& emailRow = ui::MakePassThroughPanel(panel, "Item_Email", email[0]);
     m.Item_Email = emailRow;
     m.Input_Email = InputOf(Field(emailRow, "Input_Email", "E-mail", ui::Fill(), ui::ContentType::Standard));
     m.BTN_Email_Register =
-        Button(panel, "BTN_Email_Register", "DON'T HAVE", ui::Centre(300, 60, 220, -140), [&m] { m.Click_BTN_EMAIL(); }, m)
-            .GetComponent<ui::Button>();
-    m.BTN_Next_Register = Button(panel, "BTN_Next", "NEXT", ui::Centre(360, 90, 0, -290), [&m] { m.Click_Next_Register(); }, m)
-                              .GetComponent<ui::Button>();
+        Button(panel, "BTN_Email_Register", "DON'T HAVE", email[1], [&m] { m.Click_BTN_EMAIL(); }, m).GetComponent<ui::Button>();
+    form.Space(30);
+    m.BTN_Next_Register =
+        Button(panel, "BTN_Next", "NEXT", form.Next(90, 360), [&m] { m.Click_Next_Register(); }, m).GetComponent<ui::Button>();
     Button(panel, "BTN_Back", "BACK", ui::Centre(220, 80, -560, -420), [&m] { m.GoTo_Intro(); }, m);
 }
 
@@ -86,7 +93,7 @@ void BuildReferral(engine::GameObject& canvas, ResgisterManager& m) {
     auto& toggle = ui::CreateToggle(panel, "Toggle_Yes_Referral", ui::Centre(60, 60, -200, 140));
     m.Toggle_Yes_Referral = toggle.GetComponent<ui::Toggle>();
     Label(panel, "TXT_Yes", "Yes", ui::Centre(200, 60, -60, 140), 30);
-    auto& row = ui::CreatePanel(panel, "Item_PhoneNumber_Referral", ui::Centre(760, 140, 0, 10));
+    auto& row = ui::MakePassThroughPanel(panel, "Item_PhoneNumber_Referral", ui::Centre(760, 140, 0, 10));
     m.Item_PhoneNumber_Referral = row;
     m.Input_PhoneNumber_Referral = InputOf(
         Field(row, "Input_PhoneNumber_Referral", "Referrer's phone number", ui::Centre(760, 70, 0, 30), ui::ContentType::Phone));
@@ -103,7 +110,7 @@ void BuildOtp(engine::GameObject& canvas, ResgisterManager& m) {
     m.TXT_OTP_PHONE = Label(panel, "TXT_OTP_PHONE", "", ui::Centre(760, 50, 0, 200), 34).GetComponent<ui::Text>();
     m.Input_OTP = InputOf(Field(panel, "Input_OTP", "OTP code", ui::Centre(500, 80, 0, 90), ui::ContentType::IntegerNumber));
     m.TXT_TIMER = Label(panel, "TXT_TIMER", "150s", ui::Centre(300, 50, 0, 10), 30).GetComponent<ui::Text>();
-    auto& resend = ui::CreatePanel(panel, "Panel_Resend", ui::Centre(400, 80, 0, -70));
+    auto& resend = ui::MakePassThroughPanel(panel, "Panel_Resend", ui::Centre(400, 80, 0, -70));
     resend.SetActive(false);
     m.Panel_Resend = resend;
     Button(resend, "BTN_Resend", "RESEND", ui::Fill(), [&m] { m.Click_Resend(); }, m);
@@ -116,7 +123,7 @@ void BuildAvatar(engine::GameObject& canvas, ResgisterManager& m) {
     m.Panel_AVATAR = panel;
     Title(panel, "Choose your nickname and picture", 360, 44);
     m.IMG_PIC = ui::CreateImage(panel, "IMG_PIC", ui::Centre(200, 200, 0, 170)).GetComponent<ui::Image>();
-    auto& buttons = ui::CreatePanel(panel, "Panel_Buttons", ui::Centre(760, 80, 0, 10));
+    auto& buttons = ui::MakePassThroughPanel(panel, "Panel_Buttons", ui::Centre(760, 80, 0, 10));
     m.Panel_Buttons = buttons;
     Button(buttons, "BTN_Camera", "CAMERA", ui::Centre(320, 80, -200, 0), [&m] { m.Click_From_Camera(); }, m);
     Button(buttons, "BTN_Gallery", "GALLERY", ui::Centre(320, 80, 200, 0), [&m] { m.Click_From_Gallery(); }, m);

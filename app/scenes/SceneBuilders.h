@@ -4,6 +4,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Builders.h"
 
+class Normal_Home_Manager;
+
 namespace app::scenes {
 
 void BuildSplashLogo(const AppConfig& config);
@@ -12,12 +14,25 @@ void BuildIntro(const AppConfig& config);
 void BuildLogin(const AppConfig& config);
 void BuildRegister(const AppConfig& config);
 void BuildHome(const AppConfig& config);
+// The normal home's pages and bars on the home scene's normal canvas.
+void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& manager);
+
+// The friend page (Normal_Main_Friend and its rows) on a match scene's canvas, shown.
+engine::GameObject& BuildFriendPage(engine::GameObject& parent);
+void BuildWhotMain(const AppConfig& config);
+void BuildLudoMain(const AppConfig& config);
+void BuildDiceMain(const AppConfig& config);
+void BuildSnookerMain(const AppConfig& config);
+void BuildSoccerMain(const AppConfig& config);
+// A game scene until the game's table replaces it.
+void BuildGamePlaceholder(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);
-engine::GameObject& Title(engine::GameObject& parent, const std::string& text, float y, float size = 64);
+engine::GameObject& Title(engine::GameObject& parent, const std::string& text, float y,
+                          float size = engine::ui::Theme::Current().title.size);
 engine::GameObject& Label(engine::GameObject& parent, const std::string& name, const std::string& text,
-                          const engine::ui::Box& box, float size = 30);
+                          const engine::ui::Box& box, float size = engine::ui::Theme::Current().screenLabel.size);
 engine::GameObject& Button(engine::GameObject& parent, const std::string& name, const std::string& text,
                            const engine::ui::Box& box, std::function<void()> onClick, const engine::Object& owner);
 engine::GameObject& Field(engine::GameObject& parent, const std::string& name, const std::string& placeholder,

@@ -1,7 +1,6 @@
 #include "games/session/GameRealTimeManager.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "core/Backend_Manager.h"
 #include "core/CommonCanvasManager.h"
@@ -12,21 +11,10 @@
 #include "core/ShellCalls.h"
 #include "games/session/RelaySession.h"
 #include "platform/engine/Time.h"
+#include "protocol/IdList.h"
 #include "protocol/Realtime.h"
 
-namespace {
-
-std::vector<std::string> SplitIds(const std::string& joined) {
-    std::vector<std::string> ids;
-    std::stringstream in(joined);
-    for (std::string id; std::getline(in, id, '/');)
-        if (!id.empty()) ids.push_back(id);
-    return ids;
-}
-
-}  // namespace
-
-GameRealTimeManager::GameRealTimeManager(std::string logPrefix) : log_(std::move(logPrefix)) {
+GameRealTimeManager::GameRealTimeManager(RtPolicy policy) : policy_(std::move(policy)), log_(policy_.logPrefix) {
     // The connection watcher reaches the manager by these names on "RT_Manager".
     RegisterMessage("DisConnect", [this] { DisConnect(); });
     RegisterMessage("ReConnect", [this] { ReConnect(); });
@@ -115,7 +103,7 @@ void GameRealTimeManager::SendPacket(std::int32_t opCode, const protocol::Packet
 }
 
 void GameRealTimeManager::Send_Ready() {
-    if (!GameStarted()) SendPacket(rt::kReady, ReadyData());
+    if (!GameStarted()) SendPacket(protocol::opcode::kReady, ReadyData());
 }
 
 void GameRealTimeManager::Send_OnlineStatus() {
@@ -123,7 +111,7 @@ void GameRealTimeManager::Send_OnlineStatus() {
     timecount_send += engine::Time::deltaTime();
     if (timecount_send < rt::kHeartbeatSeconds) return;
     timecount_send = 0;  // not the remainder: at most one heartbeat a frame
-    SendPacket(rt::kOnlineStatus, HeartbeatData());
+    SendPacket(protocol::opcode::kOnlineStatus, HeartbeatData());
 }
 
 void GameRealTimeManager::Check_OnlineStatus() {
@@ -146,7 +134,7 @@ void GameRealTimeManager::CheckOwnLink() {
 }
 
 void GameRealTimeManager::CheckSeats() {
-    const bool pauses = PresencePauses();
+    const bool pauses = policy_.presencePauses;
     if (pauses) SetGamePaused(false);
     const std::vector<std::string> players = PresenceList();
     for (std::size_t i = 0; i < players.size(); ++i) {
@@ -161,21 +149,21 @@ void GameRealTimeManager::CheckSeats() {
 }
 
 void GameRealTimeManager::ReceiveRTPacket(const backend::RtPacket& packet) {
-    if (DropsPacketsAfterResult() && IsExistResult()) return;
-    if (LogsPacket(packet.opCode)) log_.Info(std::to_string(packet.opCode) + ":" + std::to_string(packet.sender));
+    if (policy_.dropsPacketsAfterResult && IsExistResult()) return;
+    if (policy_.logsPresenceEchoes || packet.opCode != protocol::opcode::kOnlineStatus) log_.Info(std::to_string(packet.opCode) + ":" + std::to_string(packet.sender));
     switch (packet.opCode) {
-        case rt::kChatMessage: return Receive_Message(packet);
-        case rt::kPlayerLeft: return ReceiveExitPlayer(packet.data);
-        case rt::kOnlinePlayers: return Receive_OnlinePlayers(packet.data);
-        case rt::kStartGame: return Receive_StartGame(packet.data);
-        case rt::kOnlineStatus: return Receive_FromServer(packet.data);
-        case rt::kCancelGame: return Receive_CancelGame();
+        case protocol::opcode::kChat: return Receive_Message(packet);
+        case protocol::opcode::kPlayerLeft: return ReceiveExitPlayer(packet.data);
+        case protocol::opcode::kOnlinePlayers: return Receive_OnlinePlayers(packet.data);
+        case protocol::opcode::kStartGame: return Receive_StartGame(packet.data);
+        case protocol::opcode::kOnlineStatus: return Receive_FromServer(packet.data);
+        case protocol::opcode::kCancelGame: return Receive_CancelGame();
         default: ReceiveGamePacket(packet);  // an opcode the game does not know is ignored
     }
 }
 
 void GameRealTimeManager::Receive_Message(const backend::RtPacket& packet) {
-    auto text = packet.data.GetString(ChatKey());
+    auto text = packet.data.GetString(policy_.chatKey);
     const auto& peers = Global::PlayerPeerIdList;
     auto at = std::find(peers.begin(), peers.end(), static_cast<std::int32_t>(packet.sender));
     if (!text || at == peers.end()) return;
@@ -186,14 +174,14 @@ void GameRealTimeManager::Receive_Message(const backend::RtPacket& packet) {
 
 void GameRealTimeManager::ReceiveExitPlayer(const protocol::PacketData& data) {
     if (PlayerLeftIgnored()) return;
-    auto id = data.GetString(PlayerLeftKey());
+    auto id = data.GetString(policy_.playerLeftKey);
     if (!id) return;
     SetDisconnectPlayer(*id);
     PlayersOnlineTimeDic[*id] = 0;  // unheard at every later check
 }
 
 void GameRealTimeManager::MarkMissingAsGone(const protocol::PacketData& onlinePlayers) {
-    const std::vector<std::string> online = SplitIds(onlinePlayers.GetString(1).value_or(""));
+    const std::vector<std::string> online = protocol::SplitIds(onlinePlayers.GetString(1).value_or(""));
     for (const std::string& id : Global::PlayerIdList) {
         if (std::find(online.begin(), online.end(), id) != online.end()) continue;
         SetDisconnectPlayer(id);
@@ -213,14 +201,14 @@ void GameRealTimeManager::Receive_FromServer(const protocol::PacketData& data) {
 
 void GameRealTimeManager::Receive_CancelGame() {
     log_.Info("CANCEL GAME SIGNAL");
-    if (CancelClosesSession() && realTimeSession) realTimeSession->Disconnect();
+    if (policy_.cancelClosesSession && realTimeSession) realTimeSession->Disconnect();
     LoadSceneManager::IsPlayAgain = false;
     rt::LoadMainScene();
 }
 
 void GameRealTimeManager::Send_Message(const std::string& message) {
     ShowOwnChat(message);
-    SendPacket(rt::kChatMessage, protocol::PacketData().SetString(ChatKey(), message), false);
+    SendPacket(protocol::opcode::kChat, protocol::PacketData().SetString(policy_.chatKey, message), false);
 }
 
 void GameRealTimeManager::ExitGame(bool isPlayAgain) {
@@ -229,7 +217,7 @@ void GameRealTimeManager::ExitGame(bool isPlayAgain) {
     StopAllCoroutines();
     ShowOfflinePanel(false);
     shell::HideLoading();
-    if (Global::IsMultiMode) SendPacket(rt::kPlayerLeft, {});
+    if (Global::IsMultiMode) SendPacket(protocol::opcode::kPlayerLeft, {});
     LoadSceneManager::IsPlayAgain = isPlayAgain;
     rt::LoadMainScene();
 }

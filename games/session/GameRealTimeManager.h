@@ -4,8 +4,9 @@
 // announces readiness, sends heartbeats, follows every player's presence by the server's
 // echoes, marks unheard seats, lives through a lost link for 30 whole seconds, leaves a match
 // once, relays chat, and reacts to start and cancel. Each game derives its own manager (on the
-// game scene's object "RT_Manager"), keeps its own static Instance, and fills in the hooks:
-// where its table state lives, its opcodes, its state request, what pausing shows.
+// game scene's object "RT_Manager"), keeps its own static Instance, gives its constant knobs as
+// an RtPolicy and fills in the hooks: where its table state lives, what its seats show, its own
+// opcodes.
 //
 // Everything runs on the main thread: Update, the routines and the relay's handlers (which run
 // inside the backend client's poll). The relay session outlives the scene; its handlers reach
@@ -19,14 +20,27 @@
 
 #include "games/session/RTSessionInfo.h"
 #include "games/session/RelaySession.h"
+#include "match/messages/MessageTargets.h"
 #include "platform/backend/RealtimeSession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Routine.h"
 
-class GameRealTimeManager : public engine::Component {
+// What sets one game's session layer apart and never changes while it runs.
+struct RtPolicy {
+    std::string logPrefix;            // starts every diagnostic line of the manager
+    std::int32_t stateOpcode = 50;    // the state request and reply: 50 or 60
+    std::uint32_t chatKey = 1;        // the chat line's key: 1 in Whot, 2 elsewhere
+    std::uint32_t playerLeftKey = 2;  // the leaver's ID in player left: 1 in Ludo, 2 elsewhere
+    bool presencePauses = true;       // an unheard active seat pauses the game (not in Dice)
+    bool cancelClosesSession = false;      // cancel game closes the relay session first
+    bool dropsPacketsAfterResult = false;  // every packet is dropped once a result shows
+    bool logsPresenceEchoes = true;        // echoes (101) get a diagnostic line like any packet
+};
+
+class GameRealTimeManager : public engine::Component, public GameStatusReload {
 public:
-    explicit GameRealTimeManager(std::string logPrefix);
+    explicit GameRealTimeManager(RtPolicy policy);
 
     void Update() override;
 
@@ -53,6 +67,8 @@ public:
     engine::Routine LoadGameStatus(float timeLimit);
     // Stops a pending state request and starts LoadGameStatus(timeLimit).
     void StartLoadGameStatus(float timeLimit);
+    // A script message says the match's status changed.
+    void ReloadGameStatus() override { StartLoadGameStatus(0); }
 
     // The state the Parts name, readable by the game and its tests.
     backend::RealtimeSession* realTimeSession = nullptr;  // the Backend_Manager's; not owned
@@ -70,7 +86,9 @@ public:
 protected:
     // Sends to the server peer (target {0}) or, with toServer false, to every other player.
     void SendPacket(std::int32_t opCode, const protocol::PacketData& data, bool toServer = true);
-    void SendStateRequest() { SendPacket(StateOpcode(), {}); }
+    // The state request to the server peer.
+    virtual void SendStateRequest() { SendPacket(policy_.stateOpcode, {}); }
+    const RtPolicy& Policy() const { return policy_; }
     // Whole seconds of the wall clock now.
     static std::int64_t Now();
     // A last-seen entry plus one below now: last heard two or more whole seconds ago.
@@ -94,24 +112,19 @@ protected:
     virtual bool PresenceRuns() const { return HasGame() && GameStarted() && !GameFinished() && !IsExistResult(); }
     virtual protocol::PacketData HeartbeatData() const { return {}; }
     virtual protocol::PacketData ReadyData() const { return {}; }
-    virtual std::int32_t StateOpcode() const { return 50; }
 
     // Presence: the players the check walks, in seat order, and what a seat shows.
     virtual std::vector<std::string> PresenceList() const = 0;
     virtual bool SeatActive(std::size_t index, const std::string& playerId) const = 0;
     virtual void ShowReconnecting(std::size_t index, const std::string& playerId, bool reconnecting) = 0;
-    // Whether an unheard active seat pauses the game (Dice only marks the seat).
-    virtual bool PresencePauses() const { return true; }
     // A player counted as heard whatever the table says (Dice: players already placed).
     virtual bool CountsAsHeard(const std::string& playerId) const { (void)playerId; return false; }
 
-    // Chat: the key of the text, the user's own bubble (and closing the panels), a received line.
-    virtual std::uint32_t ChatKey() const { return 1; }
+    // Chat: the user's own bubble (and closing the panels), a received line.
     virtual void ShowOwnChat(const std::string& message) = 0;
     virtual void ShowChat(const std::string& playerId, int senderPeerId, const std::string& message) = 0;
 
     // Player left (98) and online players (99).
-    virtual std::uint32_t PlayerLeftKey() const { return 2; }
     virtual bool PlayerLeftIgnored() const { return GameFinished() || IsExistResult(); }
     virtual void SetDisconnectPlayer(const std::string& playerId) = 0;
     virtual void Receive_OnlinePlayers(const protocol::PacketData& data) { (void)data; }
@@ -119,12 +132,9 @@ protected:
     // Start (100) and echoes (101) before the start: by default both ask for the state.
     virtual void StartSignalBeforeStart(const protocol::PacketData& data) { (void)data; SendStateRequest(); }
     virtual void EchoBeforeStart() { SendStateRequest(); }
-    virtual bool CancelClosesSession() const { return false; }
 
     // The game's own opcodes, the state reply among them; false when not the game's.
     virtual bool ReceiveGamePacket(const backend::RtPacket& packet) = 0;
-    virtual bool DropsPacketsAfterResult() const { return false; }
-    virtual bool LogsPacket(std::int32_t opCode) const { (void)opCode; return true; }
 
     // "DisConnect" and "ReConnect": when they apply, and the state request on coming back.
     virtual bool DisConnectApplies() const;
@@ -146,6 +156,7 @@ private:
     engine::Routine Relink();
     void StopRoutine(engine::RoutineHandle& handle);
 
+    const RtPolicy policy_;
     engine::Logger log_;
     engine::RoutineHandle routine_relink;
 };

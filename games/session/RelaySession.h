@@ -10,17 +10,9 @@
 #include "platform/backend/RealtimeSession.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Ref.h"
+#include "protocol/SessionOpcodes.h"
 
 namespace rt {
-
-// The opcodes every game and cup lobby shares.
-inline constexpr std::int32_t kChatMessage = 1;
-inline constexpr std::int32_t kPlayerLeft = 98;   // client: exit notice; server: player left
-inline constexpr std::int32_t kOnlinePlayers = 99;
-inline constexpr std::int32_t kStartGame = 100;
-inline constexpr std::int32_t kOnlineStatus = 101;  // client: heartbeat; server: presence echo
-inline constexpr std::int32_t kCancelGame = 102;
-inline constexpr std::int32_t kReady = 105;
 
 inline constexpr float kHeartbeatSeconds = 0.3f;
 inline constexpr float kPresenceSeconds = 1.0f;

@@ -43,17 +43,17 @@ void TournamentRTManager::OnPlayerDisconnected(int peerId) {
 
 void TournamentRTManager::Send_Ready() {
     if (isStarted || !realTimeSession) return;
-    realTimeSession->Send(rt::kReady, {}, {protocol::kServerPeerId}, true);
+    realTimeSession->Send(protocol::opcode::kReady, {}, {protocol::kServerPeerId}, true);
 }
 
 void TournamentRTManager::OnPacketReceived(const backend::RtPacket& packet) {
     log_.Info(std::to_string(packet.opCode) + " : " + std::to_string(packet.sender));
-    if (packet.opCode == rt::kStartGame) {
+    if (packet.opCode == protocol::opcode::kStartGame) {
         if (isStarted) return;
         isStarted = true;
         if (ClosesSessionBeforeStart()) CloseSession();
         StartTournament();
-    } else if (packet.opCode == rt::kCancelGame) {
+    } else if (packet.opCode == protocol::opcode::kCancelGame) {
         if (CancelClosesSession()) CloseSession();
         if (isExit) return;
         isExit = true;

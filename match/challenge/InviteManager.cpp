@@ -8,13 +8,13 @@
 #include "core/ShellCalls.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
 #include "core/caches/DownloadTextureManager.h"
-#include "match/challenge/ChallengeText.h"
 #include "platform/backend/Matchmaking.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/Tween.h"
+#include "protocol/ChallengeText.h"
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 
@@ -84,9 +84,13 @@ void InviteManager::CreateCallengeRequest(const std::vector<std::string>& friend
     backend::Client* client = BackendClient();
     if (isEvent || !client) return;
     if (!Global::FirstDeposit || !IsStakeListed(betPlace)) return;
-    const SOCCER::GAME_TYPE type = SOCCER::Global_Soccer::GameType;
+    // The chosen type, not the running match's phase (a shoot-out turns a kick-off match's
+    // GameType to penalty): the search reads the chosen one.
+    const SOCCER::GAME_TYPE type = SOCCER::Global_Soccer::GameType_Base;
     backend::CreateChallengeRequest(*client)
-        .SetChallengeMessage(FormatChallengeText(gameIndex, betPlace, maxPlayers, type))
+        .SetChallengeMessage(protocol::WriteChallengeText(
+            {static_cast<std::int32_t>(gameIndex), betPlace, maxPlayers,
+             type == SOCCER::GAME_TYPE::PENALTY ? protocol::kSoccerPenalty : protocol::kSoccerKickOff}))
         .SetEndTime(engine::Clock::Current().NowUtcMilliseconds() + kChallengeLifetimeMs)
         .SetUsersToChallenge(friendIds)
         .Send([self = engine::Ref<InviteManager>(this), gameIndex, betPlace, maxPlayers, type](const backend::Reply& reply) {
@@ -115,13 +119,13 @@ void InviteManager::OnChallengeIssuedMessage(const backend::ChallengeMessage& me
     ChallengerId = message.GetChallengerId().value_or("");
     // A text that does not read as a challenge cannot be played: it is declined like an
     // unlisted stake.
-    auto terms = ParseChallengeText(message.GetChallengeMessage().value_or(""));
+    auto terms = protocol::ReadChallengeText(message.GetChallengeMessage().value_or(""));
     if (!terms || !IsStakeListed(terms->stake) || Global::GetCoins() < terms->stake) return Click_Decline();
     if (IsMuted(ChallengerId)) return Forget();
     MaxPlayers = terms->players;
     GameIndex = terms->game;
     BetPlace = terms->stake;
-    GameType = terms->type;
+    GameType = terms->soccerType == protocol::kSoccerPenalty ? SOCCER::GAME_TYPE::PENALTY : SOCCER::GAME_TYPE::KICKOFF;
     isEvent = true;
     TimeCount_Event = 0;
     if (TXT_Msg) TXT_Msg->text = "";
@@ -202,7 +206,7 @@ void InviteManager::gotoGame() {
     Global::IsFriendMode = true;
     if (auto* rtManager = engine::GameObject::Find("RT_Manager")) engine::Destroy(*rtManager);
     Global::GameName = static_cast<GAME_NAME>(GameIndex);
-    if (Global::GameName == GAME_NAME::SOCCER) SOCCER::Global_Soccer::GameType = GameType;
+    if (Global::GameName == GAME_NAME::SOCCER) SOCCER::Global_Soccer::GameType_Base = SOCCER::Global_Soccer::GameType = GameType;
     if (LoadSceneManager::Instance) LoadSceneManager::Instance->LoadMainScene();
 }
 

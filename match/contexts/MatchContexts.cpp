@@ -1,8 +1,11 @@
+#include <stdexcept>
+
 #include "match/contexts/Global_Dice.h"
 #include "match/contexts/Global_Ludo.h"
 #include "match/contexts/Global_Snooker.h"
 #include "match/contexts/Global_Soccer.h"
 #include "match/contexts/Global_Whot.h"
+#include "match/contexts/MatchContext.h"
 
 namespace {
 
@@ -21,6 +24,21 @@ void ResetMatch() {
     Context::GameID = "";
     Context::GamePlayers = 0;
     Context::TransactionID = "";
+}
+
+template <class Context>
+MatchContext ViewOf(GAME_NAME game) {
+    return {game, Context::GameID, Context::GameLevel, Context::GamePlayers, Context::TransactionID, Context::MatchMessage};
+}
+
+template <class Context>
+MatchContext CupViewOf(GAME_NAME game) {
+    MatchContext view = ViewOf<Context>(game);
+    view.TOURNAMENT_ID = &Context::TOURNAMENT_ID;
+    view.TOURNAMENT_Round = &Context::TOURNAMENT_Round;
+    view.TOURNAMENT_Group = &Context::TOURNAMENT_Group;
+    view.TOURNAMENT_FOLLOW = &Context::TOURNAMENT_FOLLOW;
+    return view;
 }
 
 }  // namespace
@@ -72,4 +90,17 @@ void ResetMatchContext(GAME_NAME game) {
         case GAME_NAME::NONE:
         case GAME_NAME::DRAUGHTS: return;
     }
+}
+
+MatchContext ContextOf(GAME_NAME game) {
+    switch (game) {
+        case GAME_NAME::WHOT: return ViewOf<Whot_Game::Global_Whot>(game);
+        case GAME_NAME::LUDO: return CupViewOf<LUDO::Global_Ludo>(game);
+        case GAME_NAME::DICE: return CupViewOf<DICE::Global_Dice>(game);
+        case GAME_NAME::SNOOKER: return CupViewOf<SNOOKER::Global_Snooker>(game);
+        case GAME_NAME::SOCCER: return CupViewOf<SOCCER::Global_Soccer>(game);
+        case GAME_NAME::NONE:
+        case GAME_NAME::DRAUGHTS: break;
+    }
+    throw std::invalid_argument("no match context for game " + std::string(ToString(game)));
 }

@@ -8,8 +8,8 @@
 #include "match/home/Home_Mode.h"
 #include "match/home/ProjectData.h"
 #include "match/home/SeasonLoad.h"
+#include "match/season/SeasonData.h"
 #include "platform/engine/Device.h"
-#include "season/data/SeasonData.h"
 
 engine::Ref<Home_Manager> Home_Manager::Instance;
 
@@ -22,8 +22,7 @@ void Home_Manager::Awake() {
 void Home_Manager::Start() {
     if (Backend_Manager::Instance) Backend_Manager::Instance->UpdatePlayerStatus(std::string(ToString(SCENE_MODE::HOME)), "");
     Format_GlobalVariable();
-    // The relay session of a match left behind is closed by its own game scene's manager; the
-    // backend object keeps none of its own yet, so there is nothing more to close here.
+    if (Backend_Manager::Instance) Backend_Manager::Instance->RealTimeSession().Disconnect();
     shell::HideLoading();
     // A season block just sent the player here: the championship would send them back again.
     openModeOnArrival = season::TakeSeasonBlockReturn();
@@ -47,8 +46,10 @@ void Home_Manager::Load_Competition() {
     Send_SeasonLoad(*this, [this] { Load_Competition(); }, [this] { OnSeason(); });
 }
 
+// The championship home has nothing to offer a player without a season entry (0) or one it
+// refuses (-1) before they register; the chooser lets them play normal games or register.
 void Home_Manager::OnSeason() {
-    if (openModeOnArrival || Global::StatusInSeason == -1) {
+    if (openModeOnArrival || Global::StatusInSeason != 1) {
         openModeOnArrival = false;
         Global::GameMode = GAME_MODE::NONE;
         return Show_Mode();
@@ -70,28 +71,18 @@ void Home_Manager::Show() {
         CommonSoundManager::Instance->Stop_Music();
 }
 
-void Home_Manager::Hide_All() {
-    for (auto* canvas : {&Canvas_Mode, &Canvas_Normal, &Canvas_Competition})
-        if (*canvas) (*canvas)->SetActive(false);
-}
-
-void Home_Manager::Open(engine::Ref<engine::GameObject>& canvas) {
-    Hide_All();
-    if (canvas) canvas->SetActive(true);
-}
-
 void Home_Manager::Show_Mode() {
-    Open(Canvas_Mode);
+    canvases_.Open(Canvas_Mode);
     if (!Canvas_Mode) return;
     if (auto* mode = Canvas_Mode->GetComponent<Home_Mode>()) mode->Load_Competition();
 }
 
 void Home_Manager::Show_Normal() {
-    Open(Canvas_Normal);
+    canvases_.Open(Canvas_Normal);
     if (Canvas_Normal) Canvas_Normal->SendMessage("Show");
 }
 
 void Home_Manager::Show_Competition() {
-    Open(Canvas_Competition);
+    canvases_.Open(Canvas_Competition);
     if (Canvas_Competition) Canvas_Competition->SendMessage("Show");
 }

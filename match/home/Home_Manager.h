@@ -8,6 +8,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/ui/PageSet.h"
 
 class Home_Manager : public engine::Component {
 public:
@@ -30,9 +31,9 @@ public:
     void Format_GlobalVariable();
 
 private:
-    void Hide_All();
-    void Open(engine::Ref<engine::GameObject>& canvas);
     void OnSeason();
+
+    engine::ui::PageSet canvases_{&Canvas_Mode, &Canvas_Normal, &Canvas_Competition};
 
     bool openModeOnArrival = false;
 };

@@ -2,8 +2,8 @@
 
 #include "core/Global.h"
 #include "match/home/Home_Manager.h"
+#include "match/season/SeasonData.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "season/data/SeasonData.h"
 
 engine::Ref<Season_Home_Manager> Season_Home_Manager::Instance;
 
@@ -21,19 +21,11 @@ void Season_Home_Manager::Show() {
 
 void Season_Home_Manager::Load_SeasonPlayerData() { season::Load_SeasonPlayerData(*this); }
 
-void Season_Home_Manager::Hide_All() {
-    for (auto* panel : {&Panel_Register, &Panel_Top, &Panel_Bottom, &Panel_Mode, &Panel_Rules, &Panel_Games, &Panel_Ranking,
-                        &Panel_Profile, &Panel_More, &Panel_Help, &Panel_DailyRanking, &Panel_WeeklyRanking, &Panel_Setting})
-        if (*panel) (*panel)->SetActive(false);
-}
-
 void Season_Home_Manager::Open(engine::Ref<engine::GameObject>& panel, PAGES page, bool withBars, bool tellPage) {
-    Hide_All();
-    if (panel) panel->SetActive(true);
-    if (withBars) {
-        if (Panel_Top) Panel_Top->SetActive(true);
-        if (Panel_Bottom) Panel_Bottom->SetActive(true);
-    }
+    if (withBars)
+        pages_.Open(panel, Panel_Top, Panel_Bottom);
+    else
+        pages_.Open(panel);
     currentPage = page;
     if (tellPage && panel) panel->SendMessage("Show");
 }

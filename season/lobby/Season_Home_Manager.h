@@ -7,6 +7,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/ui/PageSet.h"
 
 class Season_Home_Manager : public engine::Component {
 public:
@@ -53,7 +54,11 @@ public:
     void Load_SeasonPlayerData();
 
 private:
-    void Hide_All();
-    // Hides all, shows the page (and the bars when asked) and tells its component.
+    // Shows the page alone (or with the bars) and tells its component when asked.
     void Open(engine::Ref<engine::GameObject>& panel, PAGES page, bool withBars, bool tellPage);
+
+    engine::ui::PageSet pages_{&Panel_Register, &Panel_Top,     &Panel_Bottom,     &Panel_Mode,
+                               &Panel_Rules,    &Panel_Games,   &Panel_Ranking,    &Panel_Profile,
+                               &Panel_More,     &Panel_Help,    &Panel_DailyRanking, &Panel_WeeklyRanking,
+                               &Panel_Setting};
 };

@@ -8,6 +8,7 @@
 #include "server/auth/AuthService.h"
 #include "server/events/Services.h"
 #include "server/match/PlaySettings.h"
+#include "server/net/Listener.h"
 
 namespace CLI {
 class App;
@@ -58,6 +59,8 @@ struct Config {
     std::size_t hashThreads = 2;
     std::size_t hashQueue = 64;  // logins waiting for a hash; more are answered "busy"
     events::MessageLimits messages;
+    // Caps and deadlines of each listening port (API, HTTP, relay).
+    net::ConnectionLimits links;
     ProjectSeed project;
     SeasonSeed season;
     match::PlaySettings play;

@@ -72,6 +72,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddPlayerEvents(events, services);
     events::AddProjectEvents(events, services);
     events::AddMessageEvents(events, services);
+    events::AddFriendEvents(events, services);
     account::AddAccountEvents(events, services, config.account);
     season::AddSeasonEvents(events, services);
     cups = std::make_unique<cup::Cups>(*db, clock, sessions);
@@ -79,10 +80,11 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddBlockedGuard(events, router, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
     AddRequests();
-    api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), router,
+    api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), config.links, router,
                                              [this](const std::shared_ptr<net::Connection>& closed) { OnClosed(closed); });
-    http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), *uploads);
+    http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), config.links, *uploads);
     account::AddAccountRoutes(*http, *db, clock, sessions, config.account);
+    config.play.relayLinks = config.links;
     online = std::make_unique<match::OnlinePlay>(io, *db, clock, sessions, config.host, config.play);
     online->AddRequests(router);
     if (overrides) overrides(online->Scripts());
@@ -151,11 +153,11 @@ void Server::AddRequests() {
     };
     router.Add(protocol::kAuthenticationRequest, [this, completion](const std::shared_ptr<Connection>& c, Reply r) {
         const Json request = r.Request();
-        auth->Authenticate(request, {c, c->RemoteAddress()}, completion(c, std::move(r), false));
+        auth->Authenticate(request, {c->RemoteEndpoint(), c->RemoteAddress()}, completion(c, std::move(r), false));
     }, true);
     router.Add(protocol::kRegistrationRequest, [this, completion](const std::shared_ptr<Connection>& c, Reply r) {
         const Json request = r.Request();
-        auth->Register(request, {c, c->RemoteAddress()}, completion(c, std::move(r), true));
+        auth->Register(request, {c->RemoteEndpoint(), c->RemoteAddress()}, completion(c, std::move(r), true));
     }, true);
     router.Add(protocol::kSessionResumeRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
         auto token = TextField(r.Request(), "authToken", 128);

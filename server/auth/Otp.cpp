@@ -8,38 +8,10 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "server/common/Hash.h"
 #include "server/common/Random.h"
 
 namespace server::auth {
-
-bool OriginLimits::Allow(const RequestOrigin& origin, const OtpRules& rules, std::int64_t now) {
-    const std::int64_t since = now - rules.sendWindowMs;
-    auto recent = [since](Times& times) -> Times& {
-        while (!times.empty() && times.front() <= since) times.pop_front();
-        return times;
-    };
-    Times* connection = nullptr;
-    Times* address = nullptr;
-    if (!origin.connection.expired()) {
-        connection = &recent(byConnection[origin.connection]);
-        if (static_cast<int>(connection->size()) >= rules.maxSendsPerConnection) return false;
-    }
-    if (!origin.address.empty()) {
-        address = &recent(byAddress[origin.address]);
-        if (static_cast<int>(address->size()) >= rules.maxSendsPerAddress) return false;
-    }
-    if (connection) connection->push_back(now);
-    if (address) address->push_back(now);
-    if (byConnection.size() + byAddress.size() > 4096) Sweep(since);
-    return true;
-}
-
-void OriginLimits::Sweep(std::int64_t since) {
-    std::erase_if(byConnection, [since](auto& entry) {
-        return entry.first.expired() || entry.second.empty() || entry.second.back() <= since;
-    });
-    std::erase_if(byAddress, [since](auto& entry) { return entry.second.empty() || entry.second.back() <= since; });
-}
 
 std::string LoadOrCreateSecret(const std::filesystem::path& file) {
     constexpr std::size_t kBytes = crypto_generichash_KEYBYTES;
@@ -73,26 +45,30 @@ std::string LoadOrCreateSecret(const std::filesystem::path& file) {
 }
 
 OtpService::OtpService(store::AuthTables& t, SmsSender& s, const Clock& c, std::string key, OtpRules r)
-    : tables(t), sms(s), clock(c), secret(std::move(key)), rules(r) {
+    : tables(t),
+      sms(s),
+      clock(c),
+      secret(std::move(key)),
+      rules(r),
+      perConnection(rules.maxSendsPerConnection, rules.sendWindowMs),
+      perAddress(rules.maxSendsPerAddress, rules.sendWindowMs) {
     if (secret.size() < crypto_generichash_KEYBYTES_MIN || secret.size() > crypto_generichash_KEYBYTES_MAX)
         throw std::invalid_argument("the code hash key must be 16 to 64 bytes");
 }
 
 std::string OtpService::HashCode(std::string_view phone, std::string_view purpose, std::string_view code) const {
-    std::string input = std::string(purpose) + '\n' + std::string(phone) + '\n' + std::string(code);
-    unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(input.data()), input.size(),
-                       reinterpret_cast<const unsigned char*>(secret.data()), secret.size());
-    char hex[sizeof digest * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-    return hex;
+    return HashHex(std::string(purpose) + '\n' + std::string(phone) + '\n' + std::string(code), secret);
 }
 
 OtpSend OtpService::Issue(std::string_view phone, std::string_view purpose, const RequestOrigin& origin) {
     std::int64_t now = clock.NowMs();
     if (tables.CountOtpSendsSince(phone, now - rules.sendWindowMs) >= rules.maxSendsPerWindow)
         return OtpSend::RateLimited;
-    if (!origins.Allow(origin, rules, now)) return OtpSend::RateLimited;
+    const bool connectionRoom = origin.connection.empty() || perConnection.Allows(origin.connection, now);
+    if (!connectionRoom || (!origin.address.empty() && !perAddress.Allows(origin.address, now)))
+        return OtpSend::RateLimited;
+    if (!origin.connection.empty()) perConnection.Record(origin.connection, now);
+    if (!origin.address.empty()) perAddress.Record(origin.address, now);
     std::string code = RandomDigits(static_cast<std::size_t>(rules.digits));
     tables.PutOtp(phone, purpose, {HashCode(phone, purpose, code), now + rules.lifetimeMs, rules.maxTries});
     tables.RecordOtpSend(phone, now);

@@ -1,14 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "server/auth/SmsSender.h"
 #include "server/common/Clock.h"
+#include "server/common/RateLimiter.h"
 #include "server/store/AuthTables.h"
 
 namespace server::auth {
@@ -25,31 +23,15 @@ struct OtpRules {
     std::int64_t sendWindowMs = 15 * 60 * 1000;
 };
 
-// Where a request came from: its connection (any object whose life is the connection's) and
-// the peer's address. Empty parts are not limited.
+// Where a request came from: its connection (the peer's address and port, which no other live
+// connection shares) and the peer's address. Empty parts are not limited.
 struct RequestOrigin {
-    std::weak_ptr<const void> connection;
+    std::string connection;
     std::string address;
 };
 
 enum class OtpSend { Sent, RateLimited };
 enum class OtpCheck { Ok, Wrong, Expired, Missing };
-
-// Sends per connection and per address within a sliding window, kept in memory: a restart
-// forgets them, while the per-phone count lives in the store.
-class OriginLimits {
-public:
-    // True, and the send is counted, while both the connection and the address have room.
-    bool Allow(const RequestOrigin& origin, const OtpRules& rules, std::int64_t nowMs);
-
-private:
-    using Times = std::deque<std::int64_t>;
-    void Sweep(std::int64_t sinceMs);
-
-    // Keyed by the connection's control block, which the weak pointer keeps from reuse.
-    std::map<std::weak_ptr<const void>, Times, std::owner_less<>> byConnection;
-    std::map<std::string, Times, std::less<>> byAddress;
-};
 
 // The key of the code hashes: random, made on first start, kept in the data folder readable by
 // the server's user only. Throws when the file cannot be read or made.
@@ -74,7 +56,9 @@ private:
     const Clock& clock;
     std::string secret;
     OtpRules rules;
-    OriginLimits origins;
+    // Kept in memory: a restart forgets them, while the per-phone count lives in the store.
+    RateLimiter perConnection;
+    RateLimiter perAddress;
 };
 
 struct LockoutRules {

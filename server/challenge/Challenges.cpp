@@ -1,13 +1,14 @@
 #include "server/challenge/Challenges.h"
 
 #include <algorithm>
-#include <charconv>
 
-#include "server/money/Amounts.h"
+#include "match/rules/PrizeRules.h"
+#include "protocol/ChallengeText.h"
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
 #include "server/common/Random.h"
+#include "server/money/Amounts.h"
 #include "server/match/ShortCodes.h"
 #include "server/store/Ledger.h"
 #include "server/store/Players.h"
@@ -15,22 +16,16 @@
 namespace server::challenge {
 namespace {
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        auto end = text.find(separator, start);
-        parts.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
-
-std::optional<std::int64_t> Number(const std::string& text) {
-    std::int64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
+// Why a challenge text cannot be played, or nothing.
+std::optional<std::string> ReadTerms(const std::string& text, match::AcceptedChallenge& challenge) {
+    auto terms = protocol::ReadChallengeText(text);
+    auto game = terms ? match::GameOfIndex(terms->game) : std::nullopt;
+    if (!game) return "malformedChallenge";
+    challenge.game = *game;
+    challenge.terms = std::move(*terms);
+    if (!prize::IsListedStake(challenge.terms.stake)) return "stakeNotListed";
+    if (!match::ChallengeCountAllowed(challenge.game, challenge.terms.players)) return "playerCountNotAllowed";
+    return std::nullopt;
 }
 
 bool Contains(const std::vector<std::string>& list, std::string_view id) {
@@ -41,30 +36,6 @@ bool Contains(const std::vector<std::string>& list, std::string_view id) {
 
 Challenges::Challenges(boost::asio::io_context& context, store::Db& database, const Clock& c, net::PlayerPush& p)
     : io(context), db(database), clock(c), push(p) {}
-
-std::optional<std::string> Challenges::ParseText(const std::string& text, match::ChallengeTerms& terms) const {
-    auto parts = Split(text, '/');
-    if (parts.size() != 3 && parts.size() != 4) return "malformedChallenge";
-    auto game = Number(parts[0]);
-    auto stake = Number(parts[1]);
-    auto players = Number(parts[2]);
-    auto gameName = game && *game >= 0 && *game <= 100 ? match::GameOfIndex(static_cast<int>(*game)) : std::nullopt;
-    if (!gameName || !stake || !players) return "malformedChallenge";
-    terms.game = *gameName;
-    terms.stake = *stake;
-    terms.players = static_cast<int>(std::clamp<std::int64_t>(*players, 0, 100));
-    if (parts.size() == 4) {
-        // The Soccer type travels by name or as its enumeration value.
-        const std::string& type = parts[3];
-        if (terms.game != "SOCCER") return "malformedChallenge";
-        if (type == "KICKOFF" || type == "0") terms.soccerType = "KICKOFF";
-        else if (type == "PENALTY" || type == "1") terms.soccerType = "PENALTY";
-        else return "malformedChallenge";
-    }
-    if (!money::IsListedStake(*stake)) return "stakeNotListed";
-    if (!match::ChallengeCountAllowed(terms.game, terms.players)) return "playerCountNotAllowed";
-    return std::nullopt;
-}
 
 std::optional<std::string> Challenges::Named(const std::string& challengerId, const protocol::Json& users,
                                              std::vector<std::string>& named) const {
@@ -90,19 +61,25 @@ Challenges::Created Challenges::Create(const std::string& challengerId, const pr
     auto text = TextField(request, protocol::kChallengeMessageKey, 64);
     if (!text) return {protocol::kErrorMalformed, ""};
     Challenge challenge;
-    if (auto error = ParseText(*text, challenge.terms)) return {error, ""};
+    if (auto error = ReadTerms(*text, challenge.group)) return {error, ""};
     if (auto error = Named(challengerId, request.value(protocol::kUsersToChallengeKey, protocol::Json()), challenge.challenged))
         return {error, ""};
-    if (static_cast<int>(challenge.challenged.size()) + 1 != challenge.terms.players) return {"playerCountMismatch", ""};
-    if (!Covers(challengerId, challenge.terms.stake)) return {"insufficientBalance", ""};
+    if (static_cast<int>(challenge.challenged.size()) + 1 != challenge.group.terms.players) return {"playerCountMismatch", ""};
+    if (!Covers(challengerId, challenge.group.terms.stake)) return {"insufficientBalance", ""};
     const std::int64_t now = clock.NowMs();
+    const bool withinRates = made.Allows(challengerId, now) &&
+                             std::all_of(challenge.challenged.begin(), challenge.challenged.end(),
+                                         [&](const std::string& id) { return issued.Allows(id, now); });
+    if (!withinRates) return {"rateLimited", ""};
+    made.Record(challengerId, now);
+    for (const std::string& id : challenge.challenged) issued.Record(id, now);
     auto endTime = IntField(request, protocol::kEndTimeKey).value_or(now + kMaxLifetimeMs);
     challenge.id = "C" + RandomHex(10);
     challenge.challenger = challengerId;
     challenge.text = *text;
     challenge.accepted = {challengerId};
-    challenge.terms.participants = {challengerId};
-    challenge.terms.participants.insert(challenge.terms.participants.end(), challenge.challenged.begin(),
+    challenge.group.participants = {challengerId};
+    challenge.group.participants.insert(challenge.group.participants.end(), challenge.challenged.begin(),
                                         challenge.challenged.end());
     auto [it, inserted] = challenges.emplace(challenge.id, std::move(challenge));
     ArmEnd(it->second, money::RemainingMs(endTime, now, kMaxLifetimeMs));
@@ -118,7 +95,7 @@ std::optional<std::string> Challenges::Accept(const std::string& playerId, std::
     if (!Contains(c.challenged, playerId)) return "notChallenged";
     if (c.state != State::Issued) return "challengeEnded";
     if (Contains(c.accepted, playerId)) return std::nullopt;
-    if (!Covers(playerId, c.terms.stake)) return "insufficientBalance";
+    if (!Covers(playerId, c.group.terms.stake)) return "insufficientBalance";
     c.accepted.push_back(playerId);
     PushToAll(protocol::kChallengeAcceptedMessage, c);
     if (c.accepted.size() == c.challenged.size() + 1) {
@@ -142,10 +119,10 @@ std::optional<std::string> Challenges::Decline(const std::string& playerId, std:
     return std::nullopt;
 }
 
-std::optional<match::ChallengeTerms> Challenges::StartedChallenge(std::string_view instanceId) const {
+std::optional<match::AcceptedChallenge> Challenges::StartedChallenge(std::string_view instanceId) const {
     auto it = challenges.find(instanceId);
     if (it == challenges.end() || it->second.state != State::Started) return std::nullopt;
-    return it->second.terms;
+    return it->second.group;
 }
 
 protocol::Json Challenges::Message(const char* messageClass, const Challenge& c) const {
@@ -173,7 +150,7 @@ protocol::Json Challenges::Message(const char* messageClass, const Challenge& c)
 
 void Challenges::PushToAll(const char* messageClass, const Challenge& c) {
     auto message = Message(messageClass, c);
-    for (const std::string& id : c.terms.participants) push.PushToPlayer(id, message);
+    for (const std::string& id : c.group.participants) push.PushToPlayer(id, message);
 }
 
 void Challenges::ArmEnd(Challenge& c, std::int64_t delayMs) {

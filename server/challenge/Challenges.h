@@ -11,6 +11,7 @@
 
 #include "protocol/Json.h"
 #include "server/common/Clock.h"
+#include "server/common/RateLimiter.h"
 #include "server/match/Groups.h"
 #include "server/net/PlayerPush.h"
 #include "server/store/Db.h"
@@ -36,9 +37,14 @@ public:
     std::optional<std::string> Accept(const std::string& playerId, std::string_view instanceId);
     std::optional<std::string> Decline(const std::string& playerId, std::string_view instanceId);
 
-    std::optional<match::ChallengeTerms> StartedChallenge(std::string_view instanceId) const override;
+    std::optional<match::AcceptedChallenge> StartedChallenge(std::string_view instanceId) const override;
 
     static constexpr std::int64_t kMaxLifetimeMs = 120 * 1000;
+    // Challenges one player may make, and be issued, per window. Beyond them a challenge is
+    // refused "rateLimited" and reaches nobody: a flood must not fill a victim's link.
+    static constexpr int kMadePerWindow = 10;
+    static constexpr int kIssuedPerWindow = 20;
+    static constexpr std::int64_t kRateWindowMs = 60 * 1000;
 
 private:
     enum class State { Issued, Started, Declined, Expired };
@@ -46,7 +52,7 @@ private:
         std::string id;
         std::string challenger;
         std::string text;
-        match::ChallengeTerms terms;
+        match::AcceptedChallenge group;
         std::vector<std::string> challenged;
         std::vector<std::string> accepted;  // the challenger first: creating is accepting
         std::vector<std::string> declined;
@@ -54,7 +60,6 @@ private:
         std::unique_ptr<boost::asio::steady_timer> timer;
     };
 
-    std::optional<std::string> ParseText(const std::string& text, match::ChallengeTerms& terms) const;
     std::optional<std::string> Named(const std::string& challengerId, const protocol::Json& users,
                                      std::vector<std::string>& named) const;
     bool Covers(const std::string& playerId, std::int64_t stake) const;
@@ -68,6 +73,8 @@ private:
     const Clock& clock;
     net::PlayerPush& push;
     std::map<std::string, Challenge, std::less<>> challenges;
+    RateLimiter made{kMadePerWindow, kRateWindowMs};
+    RateLimiter issued{kIssuedPerWindow, kRateWindowMs};
 };
 
 }  // namespace server::challenge

@@ -30,23 +30,6 @@ void DecideWalkovers(Bracket& bracket) {
 
 }  // namespace
 
-std::string JoinSeats(const std::vector<std::string>& seats) {
-    std::string text;
-    for (std::size_t i = 0; i < seats.size(); ++i) text += (i ? "/" : "") + seats[i];
-    return text;
-}
-
-std::vector<std::string> SplitSeats(const std::string& text) {
-    std::vector<std::string> seats;
-    std::size_t start = 0;
-    for (;;) {
-        auto slash = text.find('/', start);
-        seats.push_back(text.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) return seats;
-        start = slash + 1;
-    }
-}
-
 bool IsRoundAndGroup(int round, int group) {
     return round >= 0 && round <= kFinalRound && group >= 0 && group < kGroupsOfRound[round];
 }

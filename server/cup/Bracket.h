@@ -37,10 +37,6 @@ Bracket FormBracket(std::string cupId, std::string game, std::int64_t stake, con
 
 bool IsRoundAndGroup(int round, int group);
 
-// A group's seats as its bracket row carries them: joined by "/".
-std::string JoinSeats(const std::vector<std::string>& seats);
-std::vector<std::string> SplitSeats(const std::string& text);
-
 // The players who are to meet in a group's game: only for an undecided group whose seats are all
 // filled and which holds at least two players.
 std::optional<std::vector<std::string>> PlayableMembers(const CupGroupState& group);

@@ -1,5 +1,7 @@
 #include "server/cup/CupStore.h"
 
+#include "protocol/IdList.h"
+
 namespace server::cup {
 
 bool CupStore::Create(const Bracket& bracket, std::int64_t nowMs) {
@@ -41,7 +43,7 @@ std::optional<Bracket> CupStore::Load(std::string_view cupId) const {
         const int round = static_cast<int>(q.Int(0));
         const int group = static_cast<int>(q.Int(1));
         if (!IsRoundAndGroup(round, group)) continue;
-        bracket.rounds[round][group] = {q.Text(2), q.Text(3), SplitSeats(q.Text(4))};
+        bracket.rounds[round][group] = {q.Text(2), q.Text(3), protocol::SplitIds(q.Text(4))};
     }
     return bracket;
 }
@@ -59,7 +61,7 @@ void CupStore::WriteGroups(const Bracket& bracket) {
         for (int g = 0; g < kGroupsOfRound[round]; ++g) {
             const CupGroupState& group = bracket.rounds[round][g];
             db.Prepare("UPDATE cup_groups SET game_id = ?, winner = ?, participate = ? WHERE cup_id = ? AND round = ? AND grp = ?")
-                .BindAll(group.gameId, group.winner, JoinSeats(group.seats), bracket.cupId, round, g)
+                .BindAll(group.gameId, group.winner, protocol::JoinIds(group.seats), bracket.cupId, round, g)
                 .Run();
         }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/rules/PrizeRules.h"
+#include "protocol/IdList.h"
 #include "protocol/Messages.h"
 #include "server/events/EventTable.h"
 #include "server/match/ShortCodes.h"
@@ -31,7 +32,7 @@ protocol::Json Cups::Rows(const Bracket& bracket) {
                                {"Group", g},
                                {"GameID", group.gameId},
                                {"Winner", group.winner},
-                               {"Participate", JoinSeats(group.seats)}};
+                               {"Participate", protocol::JoinIds(group.seats)}};
             if (round == kFinalRound && !bracket.payoutTransactionId.empty())
                 row["TransactionID"] = bracket.payoutTransactionId;
             rows.push_back(std::move(row));

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "protocol/IdList.h"
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
 #include "server/events/EventTable.h"
@@ -14,15 +15,10 @@
 namespace server::events {
 namespace {
 
-std::set<std::string> SplitIds(std::string_view list) {
+std::set<std::string> ReceiverIds(std::string_view list) {
     std::set<std::string> ids;
-    while (!list.empty()) {
-        auto slash = list.find('/');
-        auto id = list.substr(0, slash);
-        if (!id.empty()) ids.emplace(id);
-        if (slash == std::string_view::npos) break;
-        list.remove_prefix(slash + 1);
-    }
+    for (std::string& id : protocol::SplitIds(list))
+        if (!id.empty()) ids.insert(std::move(id));
     return ids;
 }
 
@@ -41,7 +37,7 @@ public:
         if (!gameName) return;
         if (*type != "notification") return call.Fail(Json{{"error", "unsupportedType"}});
         if (Utf8Chars(*content) > s.messageLimits.maxContentChars) return call.Fail(Json{{"error", "tooLong"}});
-        std::set<std::string> ids = SplitIds(*receivers);
+        std::set<std::string> ids = ReceiverIds(*receivers);
         if (ids.size() > s.messageLimits.maxReceivers) return call.Fail(Json{{"error", "tooManyReceivers"}});
         if (!Allow(call.PlayerId())) return call.Fail(Json{{"error", "rateLimited"}});
 

@@ -32,6 +32,7 @@ class EventTable;
 void AddPlayerEvents(EventTable& table, Services& services);
 void AddProjectEvents(EventTable& table, Services& services);
 void AddMessageEvents(EventTable& table, Services& services);
+void AddFriendEvents(EventTable& table, Services& services);
 // Refuses every event but the record load and the status report for a blocked account, and
 // every other authenticated request of one.
 void AddBlockedGuard(EventTable& table, net::Router& router, Services& services);

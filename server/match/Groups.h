@@ -5,24 +5,23 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/ChallengeText.h"
 #include "server/store/Db.h"
 
 namespace server::match {
 
-// The terms of a challenge whose players have all accepted; its instance ID is the match group
-// of their searches.
-struct ChallengeTerms {
-    std::string game;
-    int players = 0;
-    std::int64_t stake = 0;
-    std::string soccerType;  // "" unless a Soccer challenge named one
+// A challenge whose players have all accepted; its instance ID is the match group of their
+// searches.
+struct AcceptedChallenge {
+    std::string game;  // the terms' game by name: "WHOT", ...
+    protocol::ChallengeTerms terms;
     std::vector<std::string> participants;  // challenger first
 };
 
 class ChallengeGroups {
 public:
     virtual ~ChallengeGroups() = default;
-    virtual std::optional<ChallengeTerms> StartedChallenge(std::string_view instanceId) const = 0;
+    virtual std::optional<AcceptedChallenge> StartedChallenge(std::string_view instanceId) const = 0;
 };
 
 // One group of a cup's bracket ("<cupID>_<round>_<group>"): who plays in it, at what stake.

@@ -60,14 +60,16 @@ Matchmaker::Admission Matchmaker::AdmitGroup(const Searcher& searcher, const Mat
         if (!season || !season->IsRegistered(searcher.playerId)) return Refuse("notInGroup");
         return {std::nullopt, kind.size};
     }
-    auto terms = challenges ? challenges->StartedChallenge(group) : std::nullopt;
-    if (!terms) return Refuse("unknownGroup");
-    if (std::find(terms->participants.begin(), terms->participants.end(), searcher.playerId) == terms->participants.end())
+    auto challenge = challenges ? challenges->StartedChallenge(group) : std::nullopt;
+    if (!challenge) return Refuse("unknownGroup");
+    const auto& participants = challenge->participants;
+    if (std::find(participants.begin(), participants.end(), searcher.playerId) == participants.end())
         return Refuse("notInGroup");
-    if (terms->game != kind.game || terms->players != kind.size ||
-        (kind.game == "SOCCER" && !terms->soccerType.empty() && terms->soccerType != kind.soccerType))
+    const protocol::ChallengeTerms& terms = challenge->terms;
+    if (challenge->game != kind.game || terms.players != kind.size ||
+        (kind.game == "SOCCER" && !terms.soccerType.empty() && terms.soccerType != kind.soccerType))
         return Refuse("challengeMismatch");
-    if (terms->stake != skill) return Refuse("stakeMismatch");
+    if (terms.stake != skill) return Refuse("stakeMismatch");
     return {std::nullopt, kind.size};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/rules/PrizeRules.h"
+#include "protocol/IdList.h"
 
 namespace server::relay {
 namespace {
@@ -79,9 +80,12 @@ std::string Session::Attach(PeerId peer, const std::shared_ptr<RelayConnection>&
     if (!player) return "unknown player";
     if (state == State::Ended) return "session ended";
     if (player->left) return "player left";
-    auto current = connections.find(peer);
-    if (current != connections.end() && current->second->IsOpen()) return "token in use";
+    // The same token dialled again means the old link died without the server noticing (a
+    // phone changing networks): the new link takes its place and the old socket is closed.
+    std::shared_ptr<RelayConnection> replaced;
+    if (auto current = connections.find(peer); current != connections.end()) replaced = current->second;
     connections[peer] = connection;
+    if (replaced && replaced != connection) replaced->Close();
     player->connected = true;
     lastHeard[peer] = std::chrono::steady_clock::now();
     if (auto timer = reconnectTimers.find(peer); timer != reconnectTimers.end()) {
@@ -129,7 +133,7 @@ void Session::OnClientPacket(PeerId peer, protocol::RtSend send) {
     SessionPlayer* player = Player(peer);
     if (!player || player->left) return;
     lastHeard[peer] = std::chrono::steady_clock::now();
-    if (send.opCode == opcode::kChat)
+    if (send.opCode == protocol::opcode::kChat)
         for (std::uint32_t key : {1u, 2u})
             if (auto text = send.data.GetString(key)) send.data.SetString(key, CapChars(*text, kMaxChatChars));
     const bool toServer = send.targets.empty() ? false
@@ -151,9 +155,9 @@ void Session::OnClientPacket(PeerId peer, protocol::RtSend send) {
 
 void Session::ToCore(PeerId peer, std::int32_t opCode, const protocol::PacketData& data) {
     switch (opCode) {
-        case opcode::kReady: return OnReady(peer, data);
-        case opcode::kOnlineStatus: return Echo(peer);
-        case opcode::kPlayerLeft: return PlayerLeft(peer);
+        case protocol::opcode::kReady: return OnReady(peer, data);
+        case protocol::opcode::kOnlineStatus: return Echo(peer);
+        case protocol::opcode::kPlayerLeft: return PlayerLeft(peer);
         default: break;
     }
     if (state == State::Waiting || !script) return;
@@ -164,7 +168,7 @@ void Session::ToCore(PeerId peer, std::int32_t opCode, const protocol::PacketDat
 void Session::Echo(PeerId peer) {
     // Every player hears of every heartbeat, the sender included: that is how a client knows
     // its own link to the session is alive.
-    Deliver(Present(), protocol::kServerPeerId, opcode::kOnlineStatus,
+    Deliver(Present(), protocol::kServerPeerId, protocol::opcode::kOnlineStatus,
             protocol::PacketData().SetString(3, Player(peer)->id));
 }
 
@@ -196,7 +200,7 @@ void Session::Start() {
     if (!outcome.started) return Cancel();
     PushMovements(outcome.moved);
     state = State::Running;
-    Send({}, opcode::kStartGame, script ? script->StartData() : protocol::PacketData());
+    Send({}, protocol::opcode::kStartGame, script ? script->StartData() : protocol::PacketData());
     SendOnlinePlayers();
     WatchSilence();
     if (script) script->OnStart();
@@ -213,10 +217,10 @@ void Session::WatchSilence() {
 }
 
 void Session::SendOnlinePlayers() {
-    std::string online;
+    std::vector<std::string> online;
     for (const SessionPlayer& p : players)
-        if (!p.left) online += (online.empty() ? "" : "/") + p.id;
-    Send({}, opcode::kOnlinePlayers, protocol::PacketData().SetString(1, online));
+        if (!p.left) online.push_back(p.id);
+    Send({}, protocol::opcode::kOnlinePlayers, protocol::PacketData().SetString(1, protocol::JoinIds(online)));
 }
 
 void Session::PlayerLeft(PeerId peer) {
@@ -230,7 +234,7 @@ void Session::PlayerLeft(PeerId peer) {
     player->left = true;
     if (state == State::Ended) return;
     // Ludo reads the ID at key 1, the other games at key 2.
-    Send({}, opcode::kPlayerLeft, protocol::PacketData().SetString(1, player->id).SetString(2, player->id));
+    Send({}, protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(1, player->id).SetString(2, player->id));
     SendOnlinePlayers();
     PushGameStatus("PLAYER_LEFT");
     if (script) script->OnPlayerLeft(peer);
@@ -265,7 +269,7 @@ void Session::Cancel() {
     if (state == State::Ended) return;
     PushMovements(deps.money.Cancel(matchId));
     if (state == State::Running) PushGameStatus("CANCELLED");
-    Deliver(Present(), protocol::kServerPeerId, opcode::kCancelGame, {});
+    Deliver(Present(), protocol::kServerPeerId, protocol::opcode::kCancelGame, {});
     End();
 }
 

@@ -8,23 +8,12 @@
 #include <vector>
 
 #include "protocol/PacketData.h"
+#include "protocol/SessionOpcodes.h"
 #include "server/match/ShortCodes.h"
 
 namespace server::relay {
 
 using PeerId = std::uint32_t;
-
-// Opcodes of the shared session layer. Only the server sends 99, 100 and 102, and it answers
-// 101 and 98 in its own voice, so none of them is ever relayed from a client.
-namespace opcode {
-inline constexpr std::int32_t kChat = 1;
-inline constexpr std::int32_t kPlayerLeft = 98;  // client to server: the exit notice
-inline constexpr std::int32_t kOnlinePlayers = 99;
-inline constexpr std::int32_t kStartGame = 100;
-inline constexpr std::int32_t kOnlineStatus = 101;  // heartbeat in, presence echo out
-inline constexpr std::int32_t kCancelGame = 102;
-inline constexpr std::int32_t kReady = 105;
-}  // namespace opcode
 
 struct SessionPlayer {
     std::string id;
@@ -74,7 +63,9 @@ public:
     virtual ~SessionScript() = default;
 
     // Opcodes a client may address to other players; every other opcode reaches only the script.
-    virtual std::set<std::int32_t> PeerOpcodes() const { return {opcode::kChat}; }
+    // The session layer's own are never relayed: only the server sends 99, 100 and 102, and it
+    // answers 101 and 98 in its own voice.
+    virtual std::set<std::int32_t> PeerOpcodes() const { return {protocol::opcode::kChat}; }
     // The opcode of the game's state request and reply (50 or 60), if it has one.
     virtual std::optional<std::int32_t> StateOpcode() const { return std::nullopt; }
 

@@ -9,6 +9,7 @@ namespace server::scripts {
 namespace {
 
 using protocol::PacketData;
+namespace wire = DICE::wire;
 
 std::int64_t MsSince(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
@@ -48,7 +49,7 @@ void DiceScript::OpenRound() {
 }
 
 void DiceScript::OnPacket(relay::PeerId peer, std::int32_t opCode, const PacketData&) {
-    if (opCode != kRoll || !started || settled) return;
+    if (opCode != wire::kRoll || !started || settled) return;
     if (const relay::SessionPlayer* player = services.PlayerOfPeer(peer)) OnRoll(player->id);
 }
 
@@ -62,8 +63,7 @@ void DiceScript::OnRoll(const std::string& id) {
     match = std::move(outcome.state);
     rolledThisRound = true;
     lastRoll = Clock::now();
-    services.Send({}, kRoll,
-                  PacketData().SetString(2, id).SetInt(3, roll.Sum()).SetInt(4, roll.first).SetInt(5, roll.second));
+    services.Send({}, wire::kRoll, wire::WriteRoll({id, roll}));
     if (DICE::IsRoundComplete(match)) CloseRound(DICE::JudgeRound(match));
 }
 
@@ -124,38 +124,23 @@ void DiceScript::GiveUp() {
     std::vector<relay::PeerId> peers;
     for (const relay::SessionPlayer& p : services.Players())
         if (std::find(idle.begin(), idle.end(), p.id) != idle.end() && p.connected && !p.left) peers.push_back(p.peer);
-    if (!peers.empty()) services.Send(peers, relay::opcode::kCancelGame, {});
+    if (!peers.empty()) services.Send(peers, protocol::opcode::kCancelGame, {});
 }
 
-void DiceScript::SendRoundResult() { services.Send({}, kRoundResult, ResultPacket()); }
+void DiceScript::SendRoundResult() { services.Send({}, wire::kRoundResult, ResultPacket()); }
 
 PacketData DiceScript::ResultPacket() const {
     // Rounds before the end carry no transaction: the payout's ID exists once the match is paid.
-    const int top = announced ? announced->topScore : 0;
-    const std::string tied = announced ? DICE::JoinIds(announced->tiedGroup) : "";
-    return PacketData()
-        .SetInt(1, top)
-        .SetString(2, tied)
-        .SetString(3, DICE::JoinIds(match.Winner_List))
-        .SetInt(4, match.roundsPlayed)
-        .SetString(5, services.PayoutTransactionId());
+    return wire::WriteRoundResult({announced ? announced->topScore : 0,
+                                   announced ? announced->tiedGroup : std::vector<std::string>{}, match.Winner_List,
+                                   match.roundsPlayed, services.PayoutTransactionId()});
 }
 
 void DiceScript::OnStateRequest(relay::PeerId peer) {
     if (!started) return;
-    std::vector<std::string> ids;
-    std::vector<std::string> scores;
-    for (const DICE::PlayerState& p : match.players) {
-        ids.push_back(p.ID);
-        scores.push_back(std::to_string(p.SCORE));
-    }
-    services.Send({peer}, kState,
-                  PacketData()
-                      .SetFloat(1, static_cast<float>(ElapsedMs()))
-                      .SetInt(2, settled || DICE::IsFinished(match) ? 0 : 1)
-                      .SetString(3, DICE::JoinIds(ids))
-                      .SetString(4, DICE::JoinIds(scores))
-                      .SetString(5, DICE::JoinIds(match.Winner_List)));
+    wire::StateReply reply{static_cast<float>(ElapsedMs()), !settled && !DICE::IsFinished(match), {}, match.Winner_List};
+    for (const DICE::PlayerState& p : match.players) reply.scores.push_back({p.ID, p.SCORE});
+    services.Send({peer}, wire::kState, wire::WriteState(reply));
 }
 
 std::int64_t DiceScript::ElapsedMs() const {

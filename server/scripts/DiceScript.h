@@ -6,6 +6,7 @@
 
 #include "games/dice/rules/DiceMatch.h"
 #include "games/dice/rules/DiceRolls.h"
+#include "games/dice/wire/DiceWire.h"
 #include "server/relay/SessionScript.h"
 
 namespace server::scripts {
@@ -31,13 +32,9 @@ struct DiceScriptOptions {
 // replays draws, takes leavers out, and pays the paid places in place order once they are filled.
 class DiceScript final : public relay::SessionScript {
 public:
-    static constexpr std::int32_t kRoll = 20;         // request in, result out
-    static constexpr std::int32_t kRoundResult = 25;
-    static constexpr std::int32_t kState = 50;
-
     explicit DiceScript(relay::SessionServices& services, DiceScriptOptions options = {});
 
-    std::optional<std::int32_t> StateOpcode() const override { return kState; }
+    std::optional<std::int32_t> StateOpcode() const override { return DICE::wire::kState; }
     void OnStart() override;
     void OnPacket(relay::PeerId peer, std::int32_t opCode, const protocol::PacketData& data) override;
     void OnStateRequest(relay::PeerId peer) override;

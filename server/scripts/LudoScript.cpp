@@ -9,13 +9,7 @@ namespace server::scripts {
 namespace {
 
 using protocol::PacketData;
-
-template <class Items, class Text>
-std::string Joined(const Items& items, Text text) {
-    std::string out;
-    for (const auto& item : items) out += (out.empty() ? "" : "/") + text(item);
-    return out;
-}
+namespace wire = LUDO::wire;
 
 }  // namespace
 
@@ -56,30 +50,28 @@ void LudoScript::OnPacket(relay::PeerId peer, std::int32_t opCode, const PacketD
     const int seat = SeatOfPeer(peer);
     if (seat < 0 || !Playing()) return;
     switch (opCode) {
-        case kRoll: return OnRoll(seat, data);
-        case kMove: return OnMove(seat, data);
-        case kNextPlayer: return OnTurnOver(seat, data);
+        case wire::kRoll: return OnRoll(seat, data);
+        case wire::kMove: return OnMove(seat, data);
+        case wire::kNextPlayer: return OnTurnOver(seat, data);
         default: return;  // chat goes player to player; resting places follow from the rules
     }
 }
 
 void LudoScript::OnRoll(int seat, const PacketData& data) {
+    const auto request = wire::ReadRollRequest(data);
+    if (!request) return;
     // A device whose clock ran out asks for the automatic roll, which never shows a 6.
-    const int maxFace = data.GetInt(1) == 1 ? LUDO::kAutoRollMaxFace : LUDO::kDieFaces;
-    Play(seat, LUDO::Intent::RollDice(), maxFace);
+    Play(seat, LUDO::Intent::RollDice(), request->automatic ? LUDO::kAutoRollMaxFace : LUDO::kDieFaces);
 }
 
 void LudoScript::OnMove(int seat, const PacketData& data) {
-    const auto id = data.GetString(1);
-    const auto seed = data.GetInt(2);
-    const auto from = data.GetInt(3);
-    const auto steps = data.GetInt(4);
-    if (!id || !seed || !from || !steps || *id != IdOf(seat)) return;
-    Play(seat, LUDO::Intent::MoveSeed(*seed, *steps, *from));
+    const auto move = wire::ReadMove(data);
+    if (!move || move->playerId != IdOf(seat)) return;
+    Play(seat, LUDO::Intent::MoveSeed(move->seed, move->steps, move->from));
 }
 
 void LudoScript::OnTurnOver(int seat, const PacketData& data) {
-    const auto id = data.GetString(1);
+    const auto id = wire::ReadPlayer(data);
     if (!id) return;
     // Every device that learns of a leave during the leaver's turn names the leaver; the turn
     // was passed on when the player left, so these change nothing, whoever sends them.
@@ -99,11 +91,7 @@ bool LudoScript::Play(int seat, const LUDO::Intent& intent, int maxFace) {
 
 void LudoScript::Announce(const LUDO::Transition& step) {
     if (step.roll) {
-        services.Send({}, kRoll,
-                      PacketData()
-                          .SetString(1, IdOf(game.currentPlayerIndex))
-                          .SetInt(2, step.roll->first)
-                          .SetInt(3, step.roll->second));
+        services.Send({}, wire::kRoll, wire::WriteRoll({IdOf(game.currentPlayerIndex), step.roll->first, step.roll->second}));
         return;
     }
     if (step.move) {
@@ -111,12 +99,7 @@ void LudoScript::Announce(const LUDO::Transition& step) {
         const bool won = game.phase == LUDO::TurnPhase::Finished;
         // The balances reach the players before the move that decides the game.
         if (won) services.Settle({IdOf(game.winner)});
-        services.Send({}, kMove,
-                      PacketData()
-                          .SetString(1, IdOf(move.seed.playerIndex))
-                          .SetInt(2, move.seed.index)
-                          .SetInt(3, move.from)
-                          .SetInt(4, move.steps));
+        services.Send({}, wire::kMove, wire::WriteMove({IdOf(move.seed.playerIndex), move.seed.index, move.from, move.steps}));
         if (won) Finish();
         return;
     }
@@ -126,7 +109,7 @@ void LudoScript::Announce(const LUDO::Transition& step) {
 
 void LudoScript::Finish() {
     StopTimer();
-    services.Send({}, kWinner, PacketData().SetString(1, IdOf(game.winner)));
+    services.Send({}, wire::kWinner, wire::WritePlayer(IdOf(game.winner)));
 }
 
 void LudoScript::OnPlayerLeft(relay::PeerId peer) {
@@ -145,7 +128,7 @@ void LudoScript::OnPlayerLeft(relay::PeerId peer) {
 }
 
 void LudoScript::NameCurrentPlayer() {
-    services.Send({}, kNextPlayer, PacketData().SetString(1, IdOf(game.currentPlayerIndex)));
+    services.Send({}, wire::kNextPlayer, wire::WritePlayer(IdOf(game.currentPlayerIndex)));
 }
 
 void LudoScript::NewTurn() {
@@ -174,35 +157,28 @@ void LudoScript::StopTimer() {
     timer = 0;
 }
 
-void LudoScript::OnStateRequest(relay::PeerId peer) { services.Send({peer}, kState, Snapshot()); }
+void LudoScript::OnStateRequest(relay::PeerId peer) { services.Send({peer}, wire::kState, Snapshot()); }
 
 PacketData LudoScript::Snapshot() const {
     const auto& players = services.Players();
     const bool over = game.phase == LUDO::TurnPhase::Finished;
     const bool turnShown = started && !over;
-    PacketData data;
-    data.SetString(1, over ? IdOf(game.winner) : "");
-    data.SetString(2, turnShown ? IdOf(game.currentPlayerIndex) : "");
     const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - turnStart);
-    data.SetInt(3, turnShown ? static_cast<std::int32_t>(std::min<std::int64_t>(used.count(), INT32_MAX)) : 0);
-    data.SetInt(4, turnShown && game.phase == LUDO::TurnPhase::WaitingForRoll ? 1 : 0);
+    wire::Snapshot snapshot;
+    snapshot.winner = over ? IdOf(game.winner) : "";
+    snapshot.current = turnShown ? IdOf(game.currentPlayerIndex) : "";
+    snapshot.turnUsedMs = turnShown ? static_cast<std::int32_t>(std::min<std::int64_t>(used.count(), INT32_MAX)) : 0;
+    snapshot.awaitingRoll = turnShown && game.phase == LUDO::TurnPhase::WaitingForRoll;
     // The payout's transaction ID reaches each player in its "TRANSACTION" message.
-    data.SetString(5, services.PayoutTransactionId());
-    data.SetString(6, Joined(players, [](const relay::SessionPlayer& p) { return p.id; }));
-    data.SetString(7, turnShown ? Joined(game.Steps_List, [](int v) { return std::to_string(v); }) : "");
+    snapshot.transactionId = services.PayoutTransactionId();
+    if (turnShown) snapshot.steps = game.Steps_List;
     for (std::size_t i = 0; i < players.size(); ++i) {
-        PacketData seat;
-        seat.SetString(1, players[i].id);
-        const bool inGame = i < game.players.size() ? game.players[i].inGame : !players[i].left;
-        seat.SetInt(2, inGame ? 1 : 0);
-        for (int s = 0; s < LUDO::kSeedsPerPlayer; ++s) {
-            const int position = i < game.players.size() ? game.players[i].seeds[static_cast<std::size_t>(s)].currentPosition
-                                                         : LUDO::kYardPosition;
-            seat.SetInt(static_cast<std::uint32_t>(10 + s), position);
-        }
-        data.SetData(static_cast<std::uint32_t>(100 + i), std::move(seat));
+        wire::SeatRecord seat{players[i].id, i < game.players.size() ? game.players[i].inGame : !players[i].left, {}};
+        for (std::size_t s = 0; s < seat.positions.size(); ++s)
+            seat.positions[s] = i < game.players.size() ? game.players[i].seeds[s].currentPosition : LUDO::kYardPosition;
+        snapshot.seats.push_back(std::move(seat));
     }
-    return data;
+    return wire::WriteSnapshot(snapshot);
 }
 
 }  // namespace server::scripts

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "games/ludo/rules/LudoIntents.h"
+#include "games/ludo/wire/LudoWire.h"
 #include "server/relay/SessionScript.h"
 
 namespace server::scripts {
@@ -14,13 +15,6 @@ namespace server::scripts {
 // the pot. The current player's device drives its turn; the server only accepts or ignores.
 class LudoScript final : public relay::SessionScript {
 public:
-    static constexpr std::int32_t kRoll = 20;
-    static constexpr std::int32_t kMove = 21;
-    static constexpr std::int32_t kNextPlayer = 22;
-    static constexpr std::int32_t kWinner = 23;
-    static constexpr std::int32_t kRestingPlace = 24;  // the clients' own report; the rules place seeds
-    static constexpr std::int32_t kState = 60;
-
     struct Options {
         // The clients' own clock; they play a timed-out turn themselves when it runs out.
         std::int64_t turnMs = 20 * 1000;
@@ -36,7 +30,7 @@ public:
     explicit LudoScript(relay::SessionServices& services) : LudoScript(services, Options{}) {}
     LudoScript(relay::SessionServices& services, Options options);
 
-    std::optional<std::int32_t> StateOpcode() const override { return kState; }
+    std::optional<std::int32_t> StateOpcode() const override { return LUDO::wire::kState; }
     void OnStart() override;
     void OnPacket(relay::PeerId peer, std::int32_t opCode, const protocol::PacketData& data) override;
     void OnStateRequest(relay::PeerId peer) override;

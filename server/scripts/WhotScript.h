@@ -7,6 +7,7 @@
 
 #include "games/whot/rules/Whot_Cards.h"
 #include "games/whot/rules/Whot_Rules.h"
+#include "games/whot/wire/Whot_Wire.h"
 #include "server/relay/SessionScript.h"
 
 namespace server::scripts {
@@ -28,14 +29,9 @@ struct WhotScriptOptions {
 // complete table after each change.
 class WhotScript final : public relay::SessionScript {
 public:
-    static constexpr std::int32_t kPick = 31;
-    static constexpr std::int32_t kPlay = 32;
-    static constexpr std::int32_t kShape = 33;
-    static constexpr std::int32_t kState = 50;
-
     explicit WhotScript(relay::SessionServices& services, WhotScriptOptions options = {});
 
-    std::optional<std::int32_t> StateOpcode() const override { return kState; }
+    std::optional<std::int32_t> StateOpcode() const override { return Whot_Game::wire::kState; }
     void OnStart() override;
     void OnPacket(relay::PeerId peer, std::int32_t opCode, const protocol::PacketData& data) override;
     void OnStateRequest(relay::PeerId peer) override;

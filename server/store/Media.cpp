@@ -49,4 +49,38 @@ bool Media::AreFriends(std::string_view a, std::string_view b) {
     return q.Step();
 }
 
+bool Media::RemoveFriends(std::string_view a, std::string_view b) {
+    // One statement takes both directions at once.
+    db.Prepare("DELETE FROM friends WHERE (player_id = ?1 AND friend_id = ?2) OR (player_id = ?2 AND friend_id = ?1)")
+        .BindAll(a, b)
+        .Run();
+    return db.Changes() > 0;
+}
+
+namespace {
+std::vector<PlayerName> ReadNames(Query& q) {
+    std::vector<PlayerName> names;
+    while (q.Step()) names.push_back({q.Text(0), q.Text(1)});
+    return names;
+}
+}  // namespace
+
+std::vector<PlayerName> Media::FriendsOf(std::string_view playerId) {
+    auto q = db.Prepare(
+        "SELECT p.id, COALESCE(p.nick_name, '') FROM friends f JOIN players p ON p.id = f.friend_id "
+        "WHERE f.player_id = ? ORDER BY COALESCE(p.nick_name, ''), p.id");
+    q.Bind(1, playerId);
+    return ReadNames(q);
+}
+
+std::vector<PlayerName> Media::SearchPlayers(std::string_view keyword, std::string_view excludeId, int limit) {
+    // instr rather than LIKE: the keyword's "%" and "_" are plain characters.
+    auto q = db.Prepare(
+        "SELECT id, COALESCE(nick_name, '') FROM players "
+        "WHERE status <> 0 AND id <> ?2 AND (id = ?1 OR instr(lower(COALESCE(nick_name, '')), lower(?1)) > 0) "
+        "ORDER BY COALESCE(nick_name, ''), id LIMIT ?3");
+    q.BindAll(keyword, excludeId, static_cast<std::int64_t>(limit));
+    return ReadNames(q);
+}
+
 }  // namespace server::store

@@ -16,6 +16,11 @@ struct UploadRecord {
     std::int64_t sizeBytes = 0;
 };
 
+struct PlayerName {
+    std::string id;
+    std::string nickName;
+};
+
 // Uploaded files (their bytes live in the data folder under the ID), push registrations per
 // device, and the friends table.
 class Media {
@@ -34,6 +39,13 @@ public:
     // Friendship is mutual: both directions are stored together.
     void AddFriends(std::string_view a, std::string_view b, std::int64_t nowMs);
     bool AreFriends(std::string_view a, std::string_view b);
+    // False when the two were not friends.
+    bool RemoveFriends(std::string_view a, std::string_view b);
+    // The player's friends by nickname (empty when none yet), ordered by nickname.
+    std::vector<PlayerName> FriendsOf(std::string_view playerId);
+    // Active players other than `excludeId` whose nickname holds the keyword (letter case
+    // ignored) or whose ID is the keyword, ordered by nickname; at most `limit`.
+    std::vector<PlayerName> SearchPlayers(std::string_view keyword, std::string_view excludeId, int limit);
 
 private:
     Db& db;

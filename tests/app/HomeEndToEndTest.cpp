@@ -2,16 +2,10 @@
 // load and the championship home opens; back on its mode page opens the chooser; a badge
 // shows another player's nickname and avatar, which that player uploaded first.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -27,70 +21,40 @@
 #include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Builders.h"
 #include "platform/engine/ui/InputField.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "platform/engine/web/WebRequest.h"
 #include "season/lobby/Season_Home_Manager.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/StepUntil.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace harness = engine::ui::harness;
-const std::string kServer = std::string(TARMOLIN_BINARY_DIR) + "/server/tarmolin-server";
 constexpr const char* kPassword = "abc123";
-
-std::string FirstLineOf(const std::string& command) {
-    FILE* out = popen(command.c_str(), "r");
-    char line[256] = {};
-    std::string text = out && fgets(line, sizeof line, out) ? line : "";
-    if (out) pclose(out);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text;
-}
 
 class HomeEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = harness_.dataDir() / "server";
-        fs::create_directories(dir_);
-        userId_ = CreatePlayer("08030000001", "Ade");
-        otherId_ = CreatePlayer("08030000002", "Bola");
+        userId_ = server_.CreatePlayer("08030000001", "Ade", kPassword);
+        otherId_ = server_.CreatePlayer("08030000002", "Bola", kPassword);
         ASSERT_FALSE(userId_.empty());
         ASSERT_FALSE(otherId_.empty());
-        StartServer();
+        port_ = server_.Start();
+        ASSERT_NE(port_, 0);
         app::AppConfig config;
         config.shell.serverPort = port_;
         app::RegisterScenes(config);
     }
     void TearDown() override {
         engine::SceneManager::ClearRegistry();
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    std::string CreatePlayer(const std::string& phone, const std::string& nick) {
-        return FirstLineOf(std::string("echo ") + kPassword + " | " + kServer + " admin --data-dir " + dir_.string() +
-                           " --hash-ops 1 --hash-mem-kib 8192 create-player --phone " + phone + " --nickname " + nick);
-    }
-
-    void StartServer() {
-        std::string dir = dir_.string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(kServer.c_str(), kServer.c_str(), "--data-dir", dir.c_str(), "--port", "0", "--http-port", "0", "--relay-port", "0",
-                  "--hash-ops", "1", "--hash-mem-kib", "8192", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !fs::exists(dir_ / "ports.json"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(dir_ / "ports.json");
-        port_ = static_cast<std::uint16_t>(nlohmann::json::parse(in).at("api").get<int>());
+        server_.Stop();
     }
 
     // The season itself is the server's; the entry stands in for a registration.
     void EnterSeason(const std::string& playerId) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir_ / "tarmolin.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(server_.DatabasePath().c_str(), &db), SQLITE_OK);
         sqlite3_busy_timeout(db, 2000);
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO season_players(season_id, player_id, status) SELECT id, ?, 1 FROM seasons WHERE is_current = 1",
@@ -102,12 +66,7 @@ protected:
     }
 
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 4000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            harness_.StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
+        return test_support::StepUntil(harness_, done, maxFrames, test_support::kOtherProcessYield);
     }
 
     // The other player, on a bare client of the backend library: log in, upload, set avatar.
@@ -146,8 +105,7 @@ protected:
     }
 
     engine::testing::Harness harness_;
-    fs::path dir_;
-    pid_t pid_ = -1;
+    test_support::ServerProcess server_{harness_.dataDir() / "server"};
     std::uint16_t port_ = 0;
     std::string userId_, otherId_;
 };
@@ -188,7 +146,7 @@ TEST_F(HomeEndToEndTest, LoginReachesTheChampionshipHomeTheChooserAndABadgeOfAno
     EXPECT_TRUE(harness::FindByPath("Canvas_Mode")->activeSelf());
 
     // A badge of the other player fills in from the caches.
-    auto& badgeObject = engine::ui::CreatePanel(*harness::FindByPath("Canvas_Mode"), "Badge", engine::ui::Centre(120, 160, 0, -300));
+    auto& badgeObject = engine::ui::MakePassThroughPanel(*harness::FindByPath("Canvas_Mode"), "Badge", engine::ui::Centre(120, 160, 0, -300));
     auto& badge = badgeObject.AddComponent<Player_Item>();
     badge.IMG_Pic = engine::ui::CreateImage(badgeObject, "IMG_Pic", engine::ui::Centre(100, 100)).GetComponent<engine::ui::Image>();
     badge.TXT_Name = engine::ui::CreateText(badgeObject, "TXT_Name", engine::ui::Centre(120, 30, 0, -70)).GetComponent<engine::ui::Text>();

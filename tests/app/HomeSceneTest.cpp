@@ -2,6 +2,11 @@
 // its retry, the mode chooser, and the championship home's way back to the chooser.
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include <boost/asio.hpp>
+
+#include "core/Backend_Manager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
 #include "match/home/Home_Manager.h"
@@ -96,6 +101,32 @@ TEST(HomeSceneTest, ArrivalClearsThePreviousMatchBeforeAnythingShows) {
     EXPECT_EQ(f.RequestsFor("LOAD_DATA_PROJECT").size(), 1u);
 }
 
+TEST(HomeSceneTest, ArrivalClosesARelaySessionLeftOpen) {
+    HomeFixture f;
+    namespace asio = boost::asio;
+    asio::io_context& io = Backend_Manager::Instance->Client().Io();
+    asio::ip::tcp::acceptor relay(io, {asio::ip::make_address("127.0.0.1"), 0});
+    asio::ip::tcp::socket peer(io);
+    bool accepted = false, closed = false;
+    relay.async_accept(peer, [&](boost::system::error_code ec) { accepted = !ec; });
+    auto& session = Backend_Manager::Instance->RealTimeSession();
+    session.Configure("127.0.0.1", relay.local_endpoint().port(), "token", {});
+    session.Connect();
+    ASSERT_TRUE(f.Until([&] { return accepted; }));
+    std::array<char, 256> buffer{};
+    std::function<void()> read = [&] {
+        peer.async_read_some(asio::buffer(buffer), [&](boost::system::error_code ec, std::size_t) {
+            if (ec) closed = true;
+            else read();
+        });
+    };
+    read();
+    f.Step(5);
+    EXPECT_FALSE(closed);
+    f.Arrive();
+    EXPECT_TRUE(f.Until([&] { return closed; }));
+}
+
 TEST(HomeSceneTest, TheSeasonLoadStoresTheSeasonAndOpensTheChampionshipHome) {
     HomeFixture f;
     f.Script("COMPETITION_SEASON_LOAD", SeasonReply(1));
@@ -126,7 +157,7 @@ TEST(HomeSceneTest, TheSeasonStatusTable) {
         std::optional<int> status;
         int stored;
         bool championship;
-    } cases[] = {{std::nullopt, 0, true}, {0, -1, false}, {1, 1, true}, {7, 1, true}};
+    } cases[] = {{std::nullopt, 0, false}, {0, -1, false}, {1, 1, true}, {7, 1, true}};
     for (const Case& c : cases) {
         HomeFixture f;
         SCOPED_TRACE(c.status ? std::to_string(*c.status) : "no PlayerData");
@@ -135,9 +166,12 @@ TEST(HomeSceneTest, TheSeasonStatusTable) {
         ASSERT_TRUE(f.Until([&] { return f.Canvas("Canvas_Competition") || f.Canvas("Canvas_Mode"); }));
         EXPECT_EQ(Global::StatusInSeason, c.stored);
         EXPECT_EQ(f.Canvas("Canvas_Competition"), c.championship);
-        // A player the season refuses lands on the chooser, which may still lead to normal mode.
+        // A player the season refuses, or one without a season entry yet, lands on the chooser,
+        // which may still lead to normal mode; one without an entry may go on to register.
         EXPECT_EQ(Global::GameMode, c.championship ? GAME_MODE::CHAMPIONSHIP : GAME_MODE::NONE);
         if (c.status == std::nullopt) {
+            ASSERT_TRUE(f.Until([&] { return !f.LoadingShown(); }));
+            ASSERT_TRUE(harness::Click("Canvas_Mode/Panel_Main/BTN_Competition"));
             EXPECT_EQ(f.Lobby().currentPage, PAGES::REGISTER);
         }
     }

@@ -1,15 +1,11 @@
 // Registration against the real server binary on loopback: the OTP read from the server's SMS
 // outbox, the account, the nickname and an uploaded avatar, ending in the login scene.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -20,46 +16,30 @@
 #include "platform/engine/Harness.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/image/Image.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
+#include "tests/support/ServerProcess.h"
+#include "tests/support/StepUntil.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace harness = engine::ui::harness;
-const std::string kServer = std::string(TARMOLIN_BINARY_DIR) + "/server/tarmolin-server";
 constexpr const char* kPhone = "08035550101";
 
 class RegisterEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = harness_.dataDir() / "server";
-        fs::create_directories(dir_);
-        std::string dir = dir_.string();
-        pid_ = fork();
-        if (pid_ == 0) {
-            execl(kServer.c_str(), kServer.c_str(), "--data-dir", dir.c_str(), "--port", "0", "--http-port", "0",
-                  "--relay-port", "0", "--hash-ops", "1", "--hash-mem-kib", "8192", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 500 && !fs::exists(dir_ / "ports.json"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(dir_ / "ports.json");
         app::AppConfig config;
-        config.shell.serverPort = static_cast<std::uint16_t>(nlohmann::json::parse(in).at("api").get<int>());
+        config.shell.serverPort = server_.Start();
+        ASSERT_NE(config.shell.serverPort, 0);
         app::RegisterScenes(config);
     }
     void TearDown() override {
         engine::SceneManager::ClearRegistry();
-        if (pid_ > 0) kill(pid_, SIGTERM), waitpid(pid_, nullptr, 0);
+        server_.Stop();
     }
 
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 4000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            harness_.StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
+        return test_support::StepUntil(harness_, done, maxFrames, test_support::kOtherProcessYield);
     }
     static bool Shown(const std::string& panel) {
         auto* object = harness::FindByPath("Canvas_Register/" + panel);
@@ -69,7 +49,7 @@ protected:
 
     // The code of the last SMS the server wrote to its outbox for the phone.
     std::string LastCode() const {
-        std::ifstream in(dir_ / "sms-outbox.txt");
+        std::ifstream in(server_.DataDir() / "sms-outbox.txt");
         std::string line, code;
         while (std::getline(in, line)) {
             auto sms = nlohmann::json::parse(line);
@@ -82,7 +62,7 @@ protected:
     std::pair<std::string, std::string> Record() const {
         sqlite3* db = nullptr;
         std::pair<std::string, std::string> out;
-        if (sqlite3_open_v2((dir_ / "tarmolin.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2(server_.DatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db, "SELECT nick_name, image_id FROM players WHERE phone = ?", -1, &st, nullptr);
             sqlite3_bind_text(st, 1, kPhone, -1, SQLITE_TRANSIENT);
@@ -107,8 +87,7 @@ protected:
     }
 
     engine::testing::Harness harness_;
-    fs::path dir_;
-    pid_t pid_ = -1;
+    test_support::ServerProcess server_{harness_.dataDir() / "server"};
 };
 
 TEST_F(RegisterEndToEndTest, ANewPlayerRegistersChoosesANicknameAndUploadsAnAvatar) {

@@ -7,6 +7,7 @@
 #include "core/Global.h"
 #include "core/ResgisterManager.h"
 #include "platform/engine/image/Image.h"
+#include "platform/engine/render/Renderer.h"
 #include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Dropdown.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -182,6 +183,59 @@ TEST(RegisterSceneTest, NextIsEnabledOnlyForACompleteFormAndTheDatePickerWritesT
 
     f.M().onValueChangeInput("0803", f.M().TXT_ShowPhone_Register.get());
     EXPECT_EQ(f.M().TXT_ShowPhone_Register->text, "(0803) XXX-XXXX");
+}
+
+// Opens a dropdown of the form and picks an option by pointer, turning the wheel down until a
+// player would see the option; a frame passes after each press, as between a player's presses.
+void Pick(RegisterFixture& f, const std::string& dropdown, const std::string& item) {
+    const std::string list = kRoot + "Panel_Register/" + dropdown + "/Dropdown List";
+    ASSERT_TRUE(harness::Click(kRoot + "Panel_Register/" + dropdown));
+    f.Step();
+    for (int turns = 0; !harness::CanReach(list + "/Content/" + item) && turns < 40; ++turns)
+        ASSERT_TRUE(harness::Scroll(list, -1));
+    EXPECT_TRUE(harness::Click(list + "/Content/" + item));
+    f.Step();
+}
+
+TEST(RegisterSceneTest, APlayerPicksTheSexAndABirthDateIn1990WithThePointer) {
+    RegisterFixture f;
+    auto renderer = engine::render::Renderer::CreateOffscreen(1920, 1080);
+    ASSERT_TRUE(renderer);
+    Pick(f, "Drop_Sex", "Item 1: Male");
+    EXPECT_EQ(f.M().Drop_Sex->value(), 1);
+
+    // The open day list: 32 rows, more than the screen holds, drawn within the screen.
+    ASSERT_TRUE(harness::Click(kRoot + "Panel_Register/Item_DOB/Drop_Day"));
+    f.Step();
+    renderer->RenderFrame();
+    const engine::render::Picture frame = renderer->Capture();
+    renderer->Capture(TARMOLIN_BINARY_DIR "/register_day_list.png");
+    const std::string list = kRoot + "Panel_Register/Item_DOB/Drop_Day/Dropdown List";
+    const auto view = harness::FindByPath(list)->GetComponent<engine::ui::RectTransform>()->WorldRect();
+    EXPECT_GE(view.y, 0);
+    EXPECT_LE(view.y + view.height, 1080);
+    // Each option shows its label: dark ink on the light row, inside the screen.
+    for (const char* item : {"Item 1: 01", "Item 9: 09"}) {
+        const auto row = harness::FindByPath(list + "/Content/" + item)->GetComponent<engine::ui::RectTransform>()->WorldRect();
+        ASSERT_GE(row.y, 0) << item;
+        int ink = 0, paper = 0;
+        for (int y = static_cast<int>(row.y) + 2; y < static_cast<int>(row.y + row.height) - 2; ++y)
+            for (int x = static_cast<int>(row.x) + 2; x < static_cast<int>(row.x + row.width) - 2; ++x) {
+                const std::uint32_t px = frame.At(x, y);
+                const int r = static_cast<int>(px >> 24), g = static_cast<int>((px >> 16) & 0xff);
+                if (r < 90 && g < 90) ++ink;
+                if (r > 230 && g > 230) ++paper;
+            }
+        EXPECT_GT(ink, 20) << item;
+        EXPECT_GT(paper, ink) << item;
+    }
+    EXPECT_TRUE(harness::Click(list + "/Content/Item 0: --"));  // closes it again
+    f.Step();
+
+    Pick(f, "Item_DOB/Drop_Day", "Item 25: 25");
+    Pick(f, "Item_DOB/Drop_Month", "Item 6: 06");
+    Pick(f, "Item_DOB/Drop_Year", "Item 35: 1990");  // the harness's clock is in 2024
+    EXPECT_EQ(f.M().TXT_DOB->text, "25/06/1990");
 }
 
 TEST(RegisterSceneTest, EveryOtpReplyHasItsOutcome) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
-#include "core/testing/ShellFixture.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/testing/UiHarness.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/webview/Browser.h"
+#include "platform/webview/WebView.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 
@@ -59,6 +66,25 @@ TEST(LoadSceneManagerTest, EachDestinationSetsItsSceneModeAndText) {
     f.Step(12);
     EXPECT_EQ(f.ActiveScene(), "LUDO_Tournament");
     EXPECT_EQ(Global::SceneMode, SCENE_MODE::TOURNAMENT);
+}
+
+TEST(LoadSceneManagerTest, AFailedLoadHidesThePanelAndLogs) {
+    ShellFixture f;
+    f.Enter("TEST_Lobby");
+    std::vector<std::string> errors;
+    engine::Log::SetListener([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    Global::GameName = GAME_NAME::DRAUGHTS;
+    LoadSceneManager::Instance->LoadMainScene();
+    EXPECT_TRUE(f.LoadingShown());
+    f.Step(40);
+    engine::Log::SetListener(nullptr);
+    EXPECT_FALSE(f.LoadingShown());
+    EXPECT_EQ(f.ActiveScene(), "TEST_Lobby");
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.find("scene load failed: DRAUGHTS_Main") != std::string::npos;
+    })) << ::testing::PrintToString(errors);
 }
 
 TEST(LoadSceneManagerTest, ManagersSurviveScenesAndALaterCopyDestroysItself) {
@@ -129,6 +155,32 @@ TEST(CommonCanvasManagerTest, DebugLinesOnlyWhileTheButtonIsActiveAndVersionLabe
     EXPECT_EQ(Canvas().Panel_Debug->transform.localScale.x, 1);
     Canvas().Click_Debug();
     EXPECT_EQ(Canvas().Panel_Debug->transform.localScale.x, 0);
+}
+
+TEST(CommonCanvasManagerTest, OneWebViewAtATimeAndBackOnItsFirstPageCloses) {
+    ShellFixture f;
+    f.Enter("TEST_Lobby");
+    webview::Browser::ResetRecorded();
+    Canvas().CreateWebView("https://example.com/withdraw");
+    Canvas().CreateWebView("https://example.com/terms");
+    f.Step();
+    auto open = engine::GameObject::FindGameObjectsWithTag(webview::kWebViewTag);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0]->GetComponent<webview::WebView>()->Url(), "https://example.com/terms");
+    EXPECT_EQ(webview::Browser::Opened(), (std::vector<std::string>{"https://example.com/withdraw", "https://example.com/terms"}));
+    EXPECT_TRUE(Canvas().Panel_WebView_Back->activeSelf());
+    // Three quarters of the screen, centred.
+    auto* page = open[0]->GetComponent<webview::WebView>()->Page->GetComponent<engine::ui::RectTransform>();
+    EXPECT_FLOAT_EQ(page->anchorMin.x, 0.125f);
+    EXPECT_FLOAT_EQ(page->anchorMax.y, 0.875f);
+
+    Canvas().GoForward_WebView();
+    EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag(webview::kWebViewTag).size(), 1u);
+    ASSERT_TRUE(engine::ui::harness::Click("CommonCanvas/Panel_WebView_Back/BTN_WebBack"));
+    f.Step();
+    EXPECT_TRUE(engine::GameObject::FindGameObjectsWithTag(webview::kWebViewTag).empty());
+    EXPECT_FALSE(Canvas().Panel_WebView_Back->activeSelf());
+    Canvas().Close_WebView();  // nothing open: nothing happens
 }
 
 }  // namespace

@@ -221,13 +221,4 @@ MatchState PlayerLeft(const MatchState& state, std::string_view id) {
     return SettleEnd(std::move(next));
 }
 
-std::string JoinIds(const std::vector<std::string>& ids) {
-    std::string text;
-    for (size_t i = 0; i < ids.size(); ++i) {
-        if (i) text += '/';
-        text += ids[i];
-    }
-    return text;
-}
-
 }  // namespace DICE

@@ -143,7 +143,4 @@ MatchState ExpireRound(const MatchState& state);
 // the round when the departure completes it (IsRoundComplete).
 MatchState PlayerLeft(const MatchState& state, std::string_view id);
 
-// The wire form of a list of player IDs: joined by "/".
-std::string JoinIds(const std::vector<std::string>& ids);
-
 }  // namespace DICE

@@ -47,6 +47,14 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             return Pointer(kMove, static_cast<float>(e.motion.x) * scaleX_, static_cast<float>(e.motion.y) * scaleY_);
+        case SDL_MOUSEWHEEL: {
+            ui::EventSystem* events = ui::EventSystem::current.get();
+            if (!events || e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+            const float turn = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            events->Scroll(static_cast<float>(e.wheel.mouseX) * scaleX_,
+                           static_cast<float>(pixelHeight_) - static_cast<float>(e.wheel.mouseY) * scaleY_, turn);
+            return true;
+        }
         case SDL_FINGERDOWN:
             if (touchActive_) return false;
             touchActive_ = true;

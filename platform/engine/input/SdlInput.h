@@ -7,7 +7,8 @@ union SDL_Event;
 namespace engine {
 
 // Turns a window's SDL events into the event system's calls (ui::EventSystem::current):
-// the left mouse button and the first finger are the pointer, typed text and Backspace go to
+// the left mouse button and the first finger are the pointer, the mouse wheel scrolls what is
+// under the mouse, typed text and Backspace go to
 // the focused input field, Enter submits it. F2, or shaking the window from side to side,
 // shakes the device (Input::Shake). Positions become screen pixels with y up.
 class SdlInput {

@@ -8,9 +8,11 @@
 #include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Theme.h"
 
 // Shorthands for scene builders and tests: each makes a named object with the components a
-// widget of that kind carries, so builders read as a list of widgets.
+// widget of that kind carries, so builders read as a list of widgets. Colours, sizes and
+// fonts left out come from Theme::Current().
 namespace engine::ui {
 
 // Where a widget sits in its parent.
@@ -31,11 +33,17 @@ RectTransform& Place(GameObject& object, const Box& box);
 
 // A root canvas of the active scene with its scaler's reference resolution.
 GameObject& CreateCanvas(const std::string& name, Vec2 referenceResolution = kLandscape, int sortingOrder = 0);
-// A plain rect (no graphic): the pointer passes through it.
-GameObject& CreatePanel(GameObject& parent, const std::string& name, const Box& box = Fill());
-GameObject& CreateImage(GameObject& parent, const std::string& name, const Box& box, Color color = Color::White());
+// A rect with no graphic, for grouping and rows: a click on it reaches whatever lies under it.
+GameObject& MakePassThroughPanel(GameObject& parent, const std::string& name, const Box& box = Fill());
+// A coloured rect that catches the pointer: nothing under it can be clicked through it (a
+// clear colour makes an invisible click guard).
+GameObject& MakeBlockingPanel(GameObject& parent, const std::string& name, const Box& box = Fill(),
+                              Color color = Theme::Current().dialog);
+GameObject& CreateImage(GameObject& parent, const std::string& name, const Box& box,
+                        Color color = Theme::Current().image);
+// A label; it never catches the pointer, so it does not hide the widget it sits on.
 GameObject& CreateText(GameObject& parent, const std::string& name, const Box& box, std::string text = {},
-                       float fontSize = 24);
+                       float fontSize = Theme::Current().label.size);
 // An image with a button and a child label "Text".
 GameObject& CreateButton(GameObject& parent, const std::string& name, const Box& box, std::string label = {});
 // An image with a toggle and a check mark child "Checkmark".

@@ -1,9 +1,12 @@
 #include "platform/engine/ui/Dropdown.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Builders.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollRect.h"
 
 namespace engine::ui {
 namespace {
@@ -13,6 +16,20 @@ void Overlay(GameObject& o, int sortingOrder) {
     Canvas& c = o.AddComponent<Canvas>();
     c.overrideSorting = true;
     c.sortingOrder = sortingOrder;
+}
+
+// Where the open list goes, in screen pixels: below the dropdown when it fits there, else
+// above, else over the screen's height; a list taller than that scrolls.
+struct Span {
+    float bottom, top;
+};
+Span ListSpan(const Rect& dropdown, const Rect& screen, float height, float margin) {
+    const float low = screen.y + margin;
+    const float high = screen.y + screen.height - margin;
+    if (dropdown.y - height >= low) return {dropdown.y - height, dropdown.y};
+    const float over = dropdown.y + dropdown.height;
+    if (over + height <= high) return {over, over + height};
+    return {low, std::min(high, low + height)};
 }
 
 }  // namespace
@@ -54,19 +71,47 @@ void Dropdown::Show() {
     if (!canvas || !self) return;
     GameObject& root = canvas->rootCanvas()->gameObject();
 
-    GameObject& blocker = CreateImage(root, "Blocker", Fill(), Color::Clear());
+    const Theme& theme = Theme::Current();
+
+    GameObject& blocker = MakeBlockingPanel(root, "Blocker", Fill(), Color::Clear());
     Overlay(blocker, kListSortingOrder - 1);
     blocker.AddComponent<Button>().onClick.AddListener(OwnedBy(*this), [this] { Hide(); });
     blocker_ = &blocker;
 
+    // Sized in the dropdown's own units, placed by the screen's edges.
+    Canvas::ForceUpdateCanvases();
+    const Affine toWorld = self->LocalToWorld();
+    const float pixels = std::abs(toWorld.ApplyVector({0, 1}).y);
     const float h = itemHeight > 0 ? itemHeight : self->size().y;
-    const float count = static_cast<float>(options.size());
-    GameObject& list = CreateImage(gameObject(), "Dropdown List", {{0, 0}, {1, 0}, {0.5f, 1}, {0, 0}, {0, h * count}});
+    const float contentHeight = h * static_cast<float>(options.size());
+    const Rect screen = root.GetComponent<RectTransform>()->WorldRect();
+    const Span span = ListSpan(self->WorldRect(), screen, contentHeight * pixels, theme.listMargin * pixels);
+    const float viewHeight = (span.top - span.bottom) / pixels;
+    const float middle = toWorld.Inverse().Apply({0, (span.top + span.bottom) / 2}).y - self->rect().Center().y;
+
+    GameObject& list = MakeBlockingPanel(gameObject(), "Dropdown List", Centre(self->size().x, viewHeight, 0, middle),
+                                         theme.listBackground);
     Overlay(list, kListSortingOrder);
+    list.AddComponent<RectMask>();
     list_ = &list;
+    GameObject& content = MakePassThroughPanel(list, "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, contentHeight}});
+    ScrollRect& scroll = list.AddComponent<ScrollRect>();
+    scroll.content = content.GetComponent<RectTransform>();
+    scroll.horizontal = false;
+    // Opens with the chosen option in the middle of the view, as far as the ends allow.
+    const float hidden = std::max(contentHeight - viewHeight, 0.0f);
+    const float chosenTop = h * static_cast<float>(value_);
+    content.GetComponent<RectTransform>()->anchoredPosition.y =
+        std::clamp(chosenTop - (viewHeight - h) / 2, 0.0f, hidden);
+
     for (std::size_t i = 0; i < options.size(); ++i) {
-        const Box row{{0, 1}, {1, 1}, {0.5f, 1}, {0, -h * static_cast<float>(i)}, {0, h}};
-        GameObject& item = CreateButton(list, "Item " + std::to_string(i) + ": " + options[i].text, row, options[i].text);
+        const Box row{{0, 1}, {1, 1}, {0.5f, 1}, {0, -h * static_cast<float>(i)}, {-4, h - 4}};
+        GameObject& item = CreateButton(content, "Item " + std::to_string(i) + ": " + options[i].text, row, options[i].text);
+        item.GetComponent<Image>()->color = theme.option;
+        Text& label = *item.FindChild("Text")->GetComponent<Text>();
+        label.color = theme.optionText;
+        label.fontSize = theme.choiceLabel.size;
+        label.bold = false;
         const int index = static_cast<int>(i);
         item.GetComponent<Button>()->onClick.AddListener(OwnedBy(*this), [this, index] {
             SetValue(index);
@@ -75,9 +120,13 @@ void Dropdown::Show() {
     }
 }
 
+// Destruction waits for the frame's end; hidden now, the closed list takes no further press.
 void Dropdown::Hide() {
-    if (list_) Destroy(*list_);
-    if (blocker_) Destroy(*blocker_);
+    for (GameObject* o : {list_.get(), blocker_.get()}) {
+        if (!o) continue;
+        o->SetActive(false);
+        Destroy(*o);
+    }
     list_ = nullptr;
     blocker_ = nullptr;
 }

@@ -9,7 +9,8 @@
 namespace engine::ui {
 
 // A choice among options. Pressing it opens a list of the options over everything (and a
-// blocker over the rest of the screen that closes it); pressing an option chooses it.
+// blocker over the rest of the screen that closes it); pressing an option chooses it. The
+// list stays within the screen: a list longer than the screen scrolls (drag or wheel).
 // onValueChanged fires only when the chosen index really changes.
 class Dropdown : public Selectable {
 public:

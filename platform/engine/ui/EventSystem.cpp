@@ -66,7 +66,7 @@ engine::Ref<engine::Component> AsComponent(PointerHandler* h) {
 }  // namespace
 
 void EventSystem::PointerDown(float x, float y) {
-    data_ = PointerEventData{{x, y}, {x, y}, {0, 0}, nullptr};
+    data_ = PointerEventData{{x, y}, {x, y}, {0, 0}, {0, 0}, nullptr};
     pointerDown_ = true;
     dragging_ = false;
     const auto hits = RaycastAll({x, y});
@@ -126,6 +126,15 @@ void EventSystem::PointerUp(float x, float y) {
 void EventSystem::Click(float x, float y) {
     PointerDown(x, y);
     PointerUp(x, y);
+}
+
+void EventSystem::Scroll(float x, float y, float wheel) {
+    const auto hits = RaycastAll({x, y});
+    if (hits.empty()) return;
+    PointerHandler* handler = HandlerFor(&hits.front().graphic->gameObject(), PointerHandler::kScroll, nullptr);
+    if (!handler) return;
+    PointerEventData e{{x, y}, {x, y}, {0, 0}, {0, wheel}, nullptr};
+    handler->OnScroll(e);
 }
 
 void EventSystem::SetFocus(InputField* field) {

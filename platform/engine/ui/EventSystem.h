@@ -16,6 +16,7 @@ struct PointerEventData {
     Vec2 position;       // screen pixels, y up
     Vec2 pressPosition;  // where the press began
     Vec2 delta;          // movement since the last pointer event
+    Vec2 scrollDelta;    // wheel turn of a scroll event: y > 0 turned away from the player (up)
     GameObject* pressed = nullptr;  // the object that took the press, if any
 };
 
@@ -31,6 +32,7 @@ public:
         kBeginDrag = 1u << 3,
         kDrag = 1u << 4,
         kEndDrag = 1u << 5,
+        kScroll = 1u << 6,
     };
     virtual ~PointerHandler() = default;
     virtual unsigned HandledPointerEvents() const = 0;
@@ -40,6 +42,7 @@ public:
     virtual void OnBeginDrag(PointerEventData&) {}
     virtual void OnDrag(PointerEventData&) {}
     virtual void OnEndDrag(PointerEventData&) {}
+    virtual void OnScroll(PointerEventData&) {}
 };
 
 struct RaycastHit {
@@ -63,6 +66,8 @@ public:
     void PointerUp(float x, float y);
     // Down and up at one point.
     void Click(float x, float y);
+    // The mouse wheel turned by `wheel` notches (> 0 up) with the pointer at the point.
+    void Scroll(float x, float y, float wheel);
 
     void TypeText(std::string_view utf8);
     void Backspace();

@@ -69,8 +69,18 @@ void ScrollRect::SetAxis(int axis, float value) {
 
 void ScrollRect::OnDrag(PointerEventData& e) {
     const RectTransform* view = ViewOf(*this);
+    if (view) MoveContent(view->LocalToWorld().Inverse().ApplyVector(e.delta));
+}
+
+// Turning the wheel up brings the content's top into view: the content moves down.
+void ScrollRect::OnScroll(PointerEventData& e) {
+    const Vec2 turn = e.scrollDelta * scrollSensitivity;
+    MoveContent(vertical ? Vec2{0, -turn.y} : Vec2{-turn.y, 0});
+}
+
+void ScrollRect::MoveContent(Vec2 delta) {
+    const RectTransform* view = ViewOf(*this);
     if (!view || !content) return;
-    Vec2 delta = view->LocalToWorld().Inverse().ApplyVector(e.delta);
     const Bounds b = Measure();
     const bool axisOn[2] = {horizontal, vertical};
     for (int axis = 0; axis < 2; ++axis) {

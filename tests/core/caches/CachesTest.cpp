@@ -6,11 +6,11 @@
 #include "core/caches/DownloadPlayerInfoManager.h"
 #include "core/caches/DownloadTextureManager.h"
 #include "core/caches/Player_Item.h"
-#include "core/testing/ShellFixture.h"
 #include "platform/engine/image/Image.h"
 #include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Builders.h"
 #include "tests/platform/engine/web/TestHttpServer.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 
@@ -141,7 +141,7 @@ TEST_F(CachesTest, TheBadgeFillsInNameAndPictureAndSkipsEmptySeatsAndBots) {
     http.Serve("/download/img-P1", Png(40, 30));
     auto& canvas = engine::ui::CreateCanvas("Canvas");
     auto makeBadge = [&](const std::string& name) -> Player_Item& {
-        auto& object = engine::ui::CreatePanel(canvas, name);
+        auto& object = engine::ui::MakePassThroughPanel(canvas, name);
         auto& badge = object.AddComponent<Player_Item>();
         object.AddComponent<engine::ui::CanvasGroup>();
         badge.IMG_Pic = engine::ui::CreateImage(object, "IMG_Pic", engine::ui::Centre(50, 50)).GetComponent<engine::ui::Image>();

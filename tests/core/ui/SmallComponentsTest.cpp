@@ -18,7 +18,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "platform/engine/ui/Screen.h"
 
 namespace {
@@ -315,7 +315,7 @@ TEST(ModeItemTest, DraggingTheCarouselMovesTheZoomToTheItemThatReachesTheCentre)
     auto& scroll = view.AddComponent<engine::ui::ScrollRect>();
     scroll.vertical = false;
     const engine::ui::Box strip{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {3000, 200}};
-    GameObject& content = engine::ui::CreatePanel(view, "Content", strip);
+    GameObject& content = engine::ui::MakePassThroughPanel(view, "Content", strip);
     scroll.content = Rect(content);
     std::vector<GameObject*> items;
     for (int i = 0; i < 3; ++i) {

@@ -46,18 +46,18 @@ TEST_F(PresenceTest, HeardOneSecondAgoUnheardTwoSecondsAgo) {
     EXPECT_TRUE(manager->reconnecting["b"]);
     EXPECT_TRUE(manager->paused);
     // An echo brings the seat back at the next check, and the pause goes with it.
-    Receive(rt::kOnlineStatus, protocol::PacketData().SetString(3, "b"));
+    Receive(protocol::opcode::kOnlineStatus, protocol::PacketData().SetString(3, "b"));
     Check();
     EXPECT_FALSE(manager->reconnecting["b"]);
     EXPECT_FALSE(manager->paused);
     // An echo for an ID the table has not seen adds it.
-    Receive(rt::kOnlineStatus, protocol::PacketData().SetString(3, "late"));
+    Receive(protocol::opcode::kOnlineStatus, protocol::PacketData().SetString(3, "late"));
     EXPECT_EQ(manager->PlayersOnlineTimeDic["late"], now);
 }
 
 TEST_F(PresenceTest, APlayerWhoLeftStaysUnheardButOnlyAnActiveSeatShowsIt) {
     Check();
-    Receive(rt::kPlayerLeft, protocol::PacketData().SetString(2, "a"));
+    Receive(protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(2, "a"));
     EXPECT_EQ(manager->gone, std::vector<std::string>{"a"});
     EXPECT_EQ(manager->PlayersOnlineTimeDic["a"], 0);
     Check();
@@ -70,7 +70,7 @@ TEST_F(PresenceTest, APlayerWhoLeftStaysUnheardButOnlyAnActiveSeatShowsIt) {
     EXPECT_FALSE(manager->paused);
     // Once a result shows, a later leaver changes nothing.
     manager->result = true;
-    Receive(rt::kPlayerLeft, protocol::PacketData().SetString(2, "b"));
+    Receive(protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(2, "b"));
     EXPECT_EQ(manager->gone.size(), 1u);
 }
 
@@ -85,6 +85,24 @@ TEST_F(PresenceTest, HeartbeatClockRestartsAtZeroAtMostOncePerFrame) {
     harness.runner().SetStep(0.7);  // a long frame still sends a single beat
     harness.StepFrames(1);
     EXPECT_FLOAT_EQ(manager->timecount_send, 0.0f);
+}
+
+TEST_F(PresenceTest, ThePolicyNamesTheKeysReadAndWhetherAnUnheardSeatPauses) {
+    const RtPolicy diceLike{.logPrefix = "DICE_RT", .chatKey = 2, .playerLeftKey = 1, .presencePauses = false};
+    auto& dice = engine::GameObject::Create("RT_Manager").AddComponent<TestRTManager>(diceLike);
+    dice.active = {true, true, true};
+    dice.started = true;
+    dice.PlayersOnlineTimeDic = {{"me", now}, {"a", now - 2}, {"b", now}};
+    dice.timecount_check = rt::kPresenceSeconds;
+    dice.Check_OnlineStatus();
+    EXPECT_TRUE(dice.reconnecting["a"]);
+    EXPECT_FALSE(dice.paused);
+    dice.ReceiveRTPacket({protocol::opcode::kPlayerLeft, 0, protocol::PacketData().SetString(2, "a")});
+    dice.ReceiveRTPacket({protocol::opcode::kPlayerLeft, 0, protocol::PacketData().SetString(1, "b")});
+    EXPECT_EQ(dice.gone, std::vector<std::string>{"b"});
+    dice.ReceiveRTPacket({protocol::opcode::kChat, 3, protocol::PacketData().SetString(1, "x")});
+    dice.ReceiveRTPacket({protocol::opcode::kChat, 2, protocol::PacketData().SetString(2, "hi")});
+    EXPECT_EQ(dice.chats, (std::vector<std::pair<std::string, std::string>>{{"a", "hi"}}));
 }
 
 TEST_F(PresenceTest, DisConnectMarksOnceAndReConnectWithoutAMarkChangesNothing) {

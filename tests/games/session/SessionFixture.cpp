@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "core/Backend_Manager.h"
 #include "core/CommonCanvasManager.h"
@@ -12,6 +11,7 @@
 #include "platform/backend/Requests.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "tests/support/StepUntil.h"
 
 namespace session::testing {
 
@@ -21,7 +21,7 @@ std::optional<backend::Data> TestRTManager::Message;
 std::vector<std::string> TestRTManager::PresenceList() const { return Global::PlayerIdList; }
 
 bool TestRTManager::ReceiveGamePacket(const backend::RtPacket& packet) {
-    if (packet.opCode != StateOpcode()) return false;
+    if (packet.opCode != Policy().stateOpcode) return false;
     started = true;
     ++stateReplies;
     return true;
@@ -87,19 +87,14 @@ void SessionFixture::PerFrame() {
         heartbeatClock += engine::Time::deltaTime();
         if (heartbeatClock >= rt::kHeartbeatSeconds) {
             heartbeatClock = 0;
-            opponent->rt->Send(rt::kOnlineStatus, {}, {0});
+            opponent->rt->Send(protocol::opcode::kOnlineStatus, {}, {0});
         }
     }
     for (auto& client : clients) client->Poll();  // the server's loop runs with its clients
 }
 
 bool SessionFixture::StepUntil(const std::function<bool()>& done, long long maxFrames) {
-    for (long long i = 0; i < maxFrames; ++i) {
-        if (done()) return true;
-        harness.StepFrames(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return done();
+    return test_support::StepUntil(harness, done, maxFrames);
 }
 
 void SessionFixture::StepSimSeconds(double seconds) {
@@ -151,19 +146,19 @@ void SessionFixture::EnterMatch(const std::string& scene, bool viaProxy) {
 void SessionFixture::OpponentJoins(bool ready) {
     Connect(*opponent);
     ASSERT_TRUE(StepUntil([&] { return opponent->rt->IsReady(); }));
-    if (ready) opponent->rt->Send(rt::kReady, {}, {0});
+    if (ready) opponent->rt->Send(protocol::opcode::kReady, {}, {0});
 }
 
 void SessionFixture::StartedMatch(bool viaProxy) {
     EnterMatch("WHOT_Game", viaProxy);
     ASSERT_TRUE(TestRTManager::Instance);
     OpponentJoins(true);
-    ASSERT_TRUE(StepUntil([&] { return Manager().started && !opponent->PacketsOf(rt::kStartGame).empty(); }));
+    ASSERT_TRUE(StepUntil([&] { return Manager().started && !opponent->PacketsOf(protocol::opcode::kStartGame).empty(); }));
 }
 
 std::size_t SessionFixture::EchoesNaming(const std::string& id) const {
     std::size_t n = 0;
-    for (const auto& p : opponent->PacketsOf(rt::kOnlineStatus)) n += p.data.GetString(3) == id;
+    for (const auto& p : opponent->PacketsOf(protocol::opcode::kOnlineStatus)) n += p.data.GetString(3) == id;
     return n;
 }
 

@@ -24,7 +24,7 @@ public:
     static engine::Ref<TestRTManager> Instance;
     static std::optional<backend::Data> Message;
 
-    TestRTManager() : GameRealTimeManager("TEST_RT") {}
+    explicit TestRTManager(RtPolicy policy = {.logPrefix = "TEST_RT"}) : GameRealTimeManager(std::move(policy)) {}
     void Awake() override { Instance = this; }
     void Start() override {
         Reset_AllData();

@@ -19,10 +19,10 @@ TEST_F(SessionFixture, ReadyFromBothStartsTheGameAndTheStartAsksForTheState) {
     EXPECT_EQ(Manager().sessionInfo->GetMatchID(), MatchIdOf(*opponent));
     EXPECT_EQ(Manager().sessionInfo->GetPlayerList().size(), 2u);
     StepSimSeconds(0.2);
-    EXPECT_TRUE(opponent->PacketsOf(rt::kStartGame).empty());  // only the app is ready yet
+    EXPECT_TRUE(opponent->PacketsOf(protocol::opcode::kStartGame).empty());  // only the app is ready yet
     OpponentJoins(true);
     ASSERT_TRUE(StepUntil([&] { return Manager().started; }));
-    EXPECT_FALSE(opponent->PacketsOf(rt::kStartGame).empty());
+    EXPECT_FALSE(opponent->PacketsOf(protocol::opcode::kStartGame).empty());
     EXPECT_TRUE(Logged(logLines, "[TEST_RT] Creating New RT Session Instance..."));
     EXPECT_TRUE(Logged(logLines, "[TEST_RT] RT Session Connected..."));
     EXPECT_TRUE(Logged(logLines, "[TEST_RT] START GAME SIGNAL"));
@@ -37,7 +37,7 @@ TEST_F(SessionFixture, APlayerNeverReadyCancelsBackToTheMainSceneWithoutPlayAgai
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "WHOT_Main"; }, 20000));
     EXPECT_TRUE(Logged(logLines, "[TEST_RT] CANCEL GAME SIGNAL"));
     EXPECT_FALSE(LoadSceneManager::IsPlayAgain);
-    EXPECT_FALSE(opponent->PacketsOf(rt::kCancelGame).empty());
+    EXPECT_FALSE(opponent->PacketsOf(protocol::opcode::kCancelGame).empty());
 }
 
 TEST_F(SessionFixture, EchoesKeepBothHeardAndASilentOpponentPausesUntilHeardAgain) {
@@ -130,10 +130,10 @@ TEST_F(SessionFixture, ExitGameActsOncePerScene) {
     Manager().ExitGame(false);
     EXPECT_TRUE(LoadSceneManager::IsPlayAgain);  // the second call changed nothing
     // The exit notice reaches the server, which tells the other player who left.
-    ASSERT_TRUE(StepUntil([&] { return !opponent->PacketsOf(rt::kPlayerLeft).empty(); }));
-    EXPECT_EQ(opponent->PacketsOf(rt::kPlayerLeft)[0].data.GetString(2), user->id);
+    ASSERT_TRUE(StepUntil([&] { return !opponent->PacketsOf(protocol::opcode::kPlayerLeft).empty(); }));
+    EXPECT_EQ(opponent->PacketsOf(protocol::opcode::kPlayerLeft)[0].data.GetString(2), user->id);
     ASSERT_TRUE(StepUntil([&] { return ActiveScene() == "WHOT_Main"; }));
-    EXPECT_EQ(opponent->PacketsOf(rt::kPlayerLeft).size(), 1u);
+    EXPECT_EQ(opponent->PacketsOf(protocol::opcode::kPlayerLeft).size(), 1u);
 }
 
 TEST_F(SessionFixture, TheSessionOutlivesItsSceneUntilTheNextGameSceneResetsIt) {
@@ -143,7 +143,7 @@ TEST_F(SessionFixture, TheSessionOutlivesItsSceneUntilTheNextGameSceneResetsIt) 
     backend::RealtimeSession& relay = Backend_Manager::Instance->RealTimeSession();
     EXPECT_TRUE(relay.IsReady());
     // A packet for the manager that is gone finds nobody.
-    opponent->rt->Send(rt::kChatMessage, protocol::PacketData().SetString(1, "bye"), {});
+    opponent->rt->Send(protocol::opcode::kChat, protocol::PacketData().SetString(1, "bye"), {});
     StepSimSeconds(0.3);
     harness.LoadScene("WHOT_Game");
     harness.StepFrames(1);
@@ -154,12 +154,12 @@ TEST_F(SessionFixture, ChatGoesToTheOtherPlayerAndComesBackToTheSendersSeat) {
     StartedMatch();
     Manager().Send_Message("good game <sprite=3>");
     EXPECT_EQ(Manager().ownChats, std::vector<std::string>{"good game <sprite=3>"});
-    ASSERT_TRUE(StepUntil([&] { return !opponent->PacketsOf(rt::kChatMessage).empty(); }));
-    const auto chat = opponent->PacketsOf(rt::kChatMessage)[0];
+    ASSERT_TRUE(StepUntil([&] { return !opponent->PacketsOf(protocol::opcode::kChat).empty(); }));
+    const auto chat = opponent->PacketsOf(protocol::opcode::kChat)[0];
     EXPECT_EQ(chat.data.GetString(1), "good game <sprite=3>");
     EXPECT_EQ(chat.sender, Manager().realTimeSession->PeerId());
 
-    opponent->rt->Send(rt::kChatMessage, protocol::PacketData().SetString(1, "thanks"), {});
+    opponent->rt->Send(protocol::opcode::kChat, protocol::PacketData().SetString(1, "thanks"), {});
     ASSERT_TRUE(StepUntil([&] { return !Manager().chats.empty(); }));
     EXPECT_EQ(Manager().chats[0], std::make_pair(opponent->id, std::string("thanks")));
 }

@@ -2,55 +2,47 @@
 // app's user, the app shows the challenge and accepts it, and the started challenge opens the
 // game's match scene in friend mode on the app.
 #include <optional>
-#include <thread>
 
 #include "core/Backend_Manager.h"
 #include "core/Global.h"
-#include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
 #include "match/challenge/InviteManager.h"
 #include "match/challenge/InviteObjects.h"
 #include "platform/backend/Matchmaking.h"
-#include "platform/engine/FrameHook.h"
-#include "platform/engine/Harness.h"
 #include "platform/engine/Scene.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
 #include "server/auth/PasswordHasher.h"
 #include "server/store/Ledger.h"
 #include "server/store/Players.h"
-#include "tests/server/integration/ServerFixture.h"
+#include "tests/support/AppServerFixture.h"
 
 namespace {
 
 constexpr const char* kPassword = "abc123";
 
-class ChallengeServerTest : public server::testing::ServerFixture {
+class ChallengeServerTest : public test_support::AppServerFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
+        AppServerFixture::SetUp();
         userId = CreatePlayer("2348010000001", "Ade", 1000);
         challengerId = CreatePlayer("2348010000002", "Bola", 1000);
-        engine::SceneManager::Register("TEST_Boot", [this](engine::Scene&) {
-            ShellSettings settings;
-            settings.serverPort = server->ApiPort();
-            AddShellObjects(settings);
+        engine::SceneManager::Register("WHOT_Main", [](engine::Scene&) {});
+        BootShell([] {
             AddCacheObjects();
             AddInviteObjects();
         });
-        engine::SceneManager::Register("WHOT_Main", [](engine::Scene&) {});
-        harness.LoadScene("TEST_Boot");
         challenger = &NewClient();
         ASSERT_FALSE(Login(*challenger, "2348010000002", kPassword).HasErrors());
-        LogInTheApp("2348010000001");
+        LogInAsUser("2348010000001");
     }
     void TearDown() override {
         Global::IsFriendMode = Global::FirstDeposit = false;
         Global::KZ_Coins = 0;
         Global::UserId = "";
         Global::GameName = GAME_NAME::NONE;
-        ServerFixture::TearDown();
+        AppServerFixture::TearDown();
     }
 
     std::string CreatePlayer(const std::string& phone, const std::string& nick, std::int64_t coins) {
@@ -67,39 +59,14 @@ protected:
         return id.value_or("");
     }
 
-    // The app's own session, as its login screen leaves it.
-    void LogInTheApp(const std::string& phone) {
-        std::optional<backend::Reply> reply;
-        backend::AuthenticationRequest(Backend_Manager::Instance->Client())
-            .SetUserName(phone)
-            .SetPassword(kPassword)
-            .SetScriptData({{"action", "authenticationRequest"}, {"device_id", "device-1"}, {"version", Global::VERSION},
-                            {"push_token", ""}})
-            .Send([&](const backend::Reply& r) { reply = r; });
-        ASSERT_TRUE(StepUntil([&] { return reply.has_value(); }));
-        ASSERT_FALSE(reply->HasErrors()) << reply->GetErrors().ToJson();
+    void LogInAsUser(const std::string& phone) {
+        backend::Reply reply = LogInTheApp(phone, kPassword);
+        ASSERT_FALSE(reply.HasErrors()) << reply.GetErrors().ToJson();
         Global::UserId = userId;
         Global::FirstDeposit = true;
         Global::KZ_Coins = 1000;
     }
 
-    bool StepUntil(const std::function<bool()>& done, int frames = 1200) {
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            harness.StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return done();
-    }
-
-    void PollServer() {
-        if (io.stopped()) io.restart();
-        io.poll();
-        if (challenger) challenger->Poll();
-    }
-
-    engine::testing::Harness harness;
-    engine::FrameHook pollServer{engine::FramePhase::EarlyUpdate, [this] { PollServer(); }};
     backend::Client* challenger = nullptr;
     std::string userId, challengerId;
 };

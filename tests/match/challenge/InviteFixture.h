@@ -9,11 +9,11 @@
 #include "core/Backend_Manager.h"
 #include "core/Global.h"
 #include "core/caches/CacheObjects.h"
-#include "core/testing/ShellFixture.h"
 #include "match/challenge/InviteManager.h"
 #include "match/challenge/InviteObjects.h"
 #include "platform/engine/Time.h"
 #include "protocol/Messages.h"
+#include "tests/support/ShellFixture.h"
 
 class InviteFixture : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ protected:
         Global::IsCashLocking = false;
         Global::KZ_Coins = Global::Real_Coins = 0;
         Global::PlayerMuteTimeDic.clear();
-        SOCCER::Global_Soccer::GameType = SOCCER::GAME_TYPE::KICKOFF;
+        SOCCER::Global_Soccer::GameType = SOCCER::Global_Soccer::GameType_Base = SOCCER::GAME_TYPE::KICKOFF;
     }
 
     InviteManager& Invite() { return *InviteManager::Instance; }

@@ -4,30 +4,12 @@
 
 #include "core/ShellCalls.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
-#include "match/challenge/ChallengeText.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 
 namespace {
 
 using protocol::Json;
-
-TEST(ChallengeTextTest, FormatsAndReadsTheTerms) {
-    EXPECT_EQ(FormatChallengeText(GAME_NAME::WHOT, 500, 2), "1/500/2");
-    EXPECT_EQ(FormatChallengeText(GAME_NAME::LUDO, 100, 4), "5/100/4");
-    EXPECT_EQ(FormatChallengeText(GAME_NAME::SOCCER, 200, 2, SOCCER::GAME_TYPE::PENALTY), "2/200/2/PENALTY");
-    auto soccer = ParseChallengeText("2/200/2/PENALTY");
-    ASSERT_TRUE(soccer);
-    EXPECT_EQ(soccer->type, SOCCER::GAME_TYPE::PENALTY);
-    auto whot = ParseChallengeText("1/500/2");
-    ASSERT_TRUE(whot);
-    EXPECT_EQ(whot->game, 1);
-    EXPECT_EQ(whot->stake, 500);
-    EXPECT_EQ(whot->players, 2);
-    for (const char* bad : {"", "1/500", "1/500/2/3/4", "1/five/2", "1/500/2 ", "1//2", "1/500/2/PENALTY",
-                            "2/200/2/CORNER", "1/99999999999/2", "0/100/2", "6/100/2"})
-        EXPECT_FALSE(ParseChallengeText(bad)) << bad;
-}
 
 class InviteManagerTest : public InviteFixture {
 protected:
@@ -65,9 +47,10 @@ TEST_F(InviteManagerTest, CreatingSendsThePrivateChallengeAndWaitsForFriends) {
     EXPECT_EQ(Sent("CreateChallengeRequest"), 1u);
 }
 
-TEST_F(InviteManagerTest, ASoccerChallengeNamesItsType) {
+TEST_F(InviteManagerTest, ASoccerChallengeNamesTheChosenTypeNotTheLastMatchsPhase) {
     fx.Script("CreateChallengeRequest", {{"challengeInstanceId", "C-8"}});
-    SOCCER::Global_Soccer::GameType = SOCCER::GAME_TYPE::PENALTY;
+    SOCCER::Global_Soccer::GameType_Base = SOCCER::GAME_TYPE::PENALTY;
+    SOCCER::Global_Soccer::GameType = SOCCER::GAME_TYPE::KICKOFF;
     Invite().CreateCallengeRequest({"P-1", "P-2"}, GAME_NAME::SOCCER, 100, 2);
     ASSERT_TRUE(SentReaches("CreateChallengeRequest", 1));
     EXPECT_EQ(fx.RequestsFor("CreateChallengeRequest")[0]["challengeMessage"], "2/100/2/PENALTY");

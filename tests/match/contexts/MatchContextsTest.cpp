@@ -5,6 +5,7 @@
 #include "match/contexts/Global_Snooker.h"
 #include "match/contexts/Global_Soccer.h"
 #include "match/contexts/Global_Whot.h"
+#include "match/contexts/MatchContext.h"
 
 namespace {
 
@@ -83,6 +84,27 @@ TEST(MatchContextsTest, ResetClearsTheMatchButKeepsMessageDealerTypeAndFormation
     EXPECT_EQ(Global_Soccer::GameType_Base, SOCCER::GAME_TYPE::PENALTY);
     EXPECT_EQ(Global_Soccer::GameType, SOCCER::GAME_TYPE::PENALTY);
     EXPECT_EQ(Global_Soccer::GameFormation, SOCCER::GAME_FORMATION::FORMATION_14);
+}
+
+// Each view is wired to its own game's statics: a write through it lands there and nowhere else.
+TEST(MatchContextsTest, ContextOfViewsTheGamesOwnFields) {
+    struct Case { GAME_NAME game; const std::string& id; const std::string* cup; };
+    const Case cases[] = {{GAME_NAME::WHOT, Global_Whot::GameID, nullptr},
+                          {GAME_NAME::LUDO, Global_Ludo::GameID, &Global_Ludo::TOURNAMENT_ID},
+                          {GAME_NAME::DICE, Global_Dice::GameID, &Global_Dice::TOURNAMENT_ID},
+                          {GAME_NAME::SNOOKER, Global_Snooker::GameID, &Global_Snooker::TOURNAMENT_ID},
+                          {GAME_NAME::SOCCER, Global_Soccer::GameID, &Global_Soccer::TOURNAMENT_ID}};
+    for (const Case& c : cases) {
+        for (const Case& other : cases) ResetMatchContext(other.game);
+        MatchContext context = ContextOf(c.game);
+        EXPECT_EQ(context.game, c.game);
+        context.GameID = "G-" + std::string(ToString(c.game));
+        for (const Case& other : cases) EXPECT_EQ(other.id, &other == &c ? context.GameID : "") << ToString(c.game);
+        EXPECT_EQ(context.TOURNAMENT_ID, c.cup);
+        EXPECT_EQ(context.TOURNAMENT_Round != nullptr, c.cup != nullptr);
+    }
+    EXPECT_THROW(ContextOf(GAME_NAME::NONE), std::invalid_argument);
+    EXPECT_THROW(ContextOf(GAME_NAME::DRAUGHTS), std::invalid_argument);
 }
 
 }  // namespace

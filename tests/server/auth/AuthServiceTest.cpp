@@ -150,20 +150,17 @@ TEST_F(AuthTest, OtpSendsAreLimitedPerConnectionAndPerAddress) {
             .errors["action"];
     };
     int phone = 0;
-    std::vector<std::shared_ptr<const int>> connections;
     // Each connection may send three codes (to any numbers); the address thirty in all.
     for (int c = 0; c < 10; ++c) {
-        connections.push_back(std::make_shared<const int>(c));
-        RequestOrigin origin{connections.back(), "10.0.0.1"};
+        RequestOrigin origin{"10.0.0.1:" + std::to_string(40000 + c), "10.0.0.1"};
         for (int i = 0; i < 3; ++i) EXPECT_EQ(request(phone++, origin), "complete") << c;
         EXPECT_EQ(request(phone++, origin), "LIMIT") << c;
     }
-    auto fresh = std::make_shared<const int>(0);
-    EXPECT_EQ(request(phone++, {fresh, "10.0.0.1"}), "LIMIT");
-    EXPECT_EQ(request(phone++, {fresh, "10.0.0.2"}), "complete");
+    EXPECT_EQ(request(phone++, {"10.0.0.1:50000", "10.0.0.1"}), "LIMIT");
+    EXPECT_EQ(request(phone++, {"10.0.0.2:50000", "10.0.0.2"}), "complete");
     EXPECT_EQ(sms.count, 31);
     clock.Advance(15 * 60 * 1000);
-    EXPECT_EQ(request(phone++, {connections.front(), "10.0.0.1"}), "complete");
+    EXPECT_EQ(request(phone++, {"10.0.0.1:40000", "10.0.0.1"}), "complete");
 }
 
 TEST_F(AuthTest, StoredCodesAreUselessWithoutTheServersKey) {

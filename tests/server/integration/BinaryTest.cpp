@@ -2,69 +2,21 @@
 // that accounts and balances survive a restart and that the admin command works beside it.
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <thread>
+
+#include <unistd.h>
+
+#include <boost/asio.hpp>
 
 #include "platform/backend/Requests.h"
 #include "platform/backend/testing/PollUntil.h"
 #include "server/common/Random.h"
+#include "tests/support/ServerProcess.h"
 
 namespace {
-
-const std::string kBinary = std::string(TARMOLIN_BINARY_DIR) + "/server/tarmolin-server";
-
-// input: one line for the program's standard input (the admin command reads passwords there).
-std::string RunProgram(const std::string& arguments, int* status = nullptr, const std::string& input = "") {
-    std::string output;
-    const std::string feed = input.empty() ? "" : "echo " + input + " | ";
-    FILE* pipe = ::popen((feed + kBinary + " " + arguments + " 2>&1").c_str(), "r");
-    char buffer[512];
-    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    int rc = pipe ? ::pclose(pipe) : -1;
-    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    if (!output.empty() && output.back() == '\n') output.pop_back();
-    return output;
-}
-
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::filesystem::path& dataDir) {
-        std::filesystem::remove(dataDir / "ports.json");
-        pid = ::fork();
-        if (pid == 0) {
-            ::execl(kBinary.c_str(), kBinary.c_str(), "--data-dir", dataDir.c_str(), "--port", "0", "--http-port", "0",
-                    "--relay-port", "0", "--hash-ops", "1", "--hash-mem-kib", "8", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        for (int i = 0; i < 500 && !std::filesystem::exists(dataDir / "ports.json"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(dataDir / "ports.json");
-        auto ports = nlohmann::json::parse(in, nullptr, false);
-        if (ports.is_object()) apiPort = ports["api"];
-    }
-    // Stops it the way an operator does; returns the exit status.
-    int Stop() {
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    ~ServerProcess() {
-        if (pid > 0) Stop();
-    }
-    unsigned short apiPort = 0;
-
-private:
-    pid_t pid = -1;
-};
 
 backend::Reply Call(backend::Client& client, const std::function<void(backend::ReplyCallback)>& send) {
     std::optional<backend::Reply> reply;
@@ -95,38 +47,67 @@ std::optional<backend::Data> LoginRecord(unsigned short port) {
 
 TEST(ServerBinary, AdminAccountsAndBalancesSurviveRestart) {
     auto dir = std::filesystem::temp_directory_path() / ("tarmolin-binary-" + server::RandomHex(6));
-    const std::string admin = "admin --data-dir " + dir.string() + " --hash-ops 1 --hash-mem-kib 8 ";
     std::string id;
     {
-        ServerProcess process(dir);
-        ASSERT_NE(process.apiPort, 0);
+        test_support::ServerProcess process(dir);
+        ASSERT_NE(process.Start(), 0);
         // The admin command writes beside the running server.
-        id = RunProgram(admin + "create-player --phone 08031234567 --nickname Ada", nullptr, "abc123");
+        id = process.CreatePlayer("08031234567", "Ada", "abc123");
         ASSERT_EQ(id.size(), 24u) << id;
-        auto booked = nlohmann::json::parse(RunProgram(admin + "credit --player " + id + " --coins 900 --cash 40"));
+        auto booked = nlohmann::json::parse(process.Admin({"credit", "--player", id, "--coins", "900", "--cash", "40"}).output);
         EXPECT_EQ(booked["COIN"], 900);
-        int status = 0;
-        RunProgram(admin + "debit --player " + id + " --cash 41", &status);
-        EXPECT_NE(status, 0);
-        RunProgram(admin + "debit --player " + id + " --coins 100");
-        auto record = LoginRecord(process.apiPort);
+        EXPECT_NE(process.Admin({"debit", "--player", id, "--cash", "41"}).status, 0);
+        EXPECT_EQ(process.Admin({"debit", "--player", id, "--coins", "100"}).status, 0);
+        auto record = LoginRecord(process.ApiPort());
         ASSERT_TRUE(record);
         EXPECT_EQ(record->GetLong("KZCoins"), 800);
         EXPECT_EQ(record->GetLong("RealCoins"), 40);
         EXPECT_EQ(process.Stop(), 0);
     }
-    ServerProcess again(dir);
-    auto record = LoginRecord(again.apiPort);
+    test_support::ServerProcess again(dir);
+    ASSERT_NE(again.Start(), 0);
+    auto record = LoginRecord(again.ApiPort());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetString("PlayerID"), id);
     EXPECT_EQ(record->GetLong("KZCoins"), 800);
     EXPECT_EQ(record->GetLong("RealCoins"), 40);
 
-    RunProgram(admin + "block --player " + id);
-    auto shown = nlohmann::json::parse(RunProgram(admin + "show --player " + id));
+    again.Admin({"block", "--player", id});
+    auto shown = nlohmann::json::parse(again.Admin({"show", "--player", id}).output);
     EXPECT_EQ(shown["PlayerStatus"], 0);
     EXPECT_EQ(shown["NickName"], "Ada");
     EXPECT_EQ(again.Stop(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ServerBinary, AtTheDescriptorLimitAcceptPausesAndRecovers) {
+    auto dir = std::filesystem::temp_directory_path() / ("tarmolin-binary-" + server::RandomHex(6));
+    test_support::ServerProcess process(dir);
+    process.SetMaxFiles(48);
+    const std::uint16_t apiPort = process.Start();
+    ASSERT_NE(apiPort, 0);
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> hogs;
+    // More than the server has descriptors for: the kernel queues the rest.
+    for (int i = 0; i < 60; ++i) {
+        hogs.push_back(std::make_unique<boost::asio::ip::tcp::socket>(io));
+        hogs.back()->connect({boost::asio::ip::make_address("127.0.0.1"), apiPort});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long before = process.CpuTicks();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // A loop retrying at once would have used most of that second.
+    EXPECT_LT(process.CpuTicks() - before, ::sysconf(_SC_CLK_TCK) / 5);
+    hogs.clear();
+    backend::Settings settings;
+    settings.port = apiPort;
+    backend::Client client(settings);
+    client.Start();
+    auto reply = Call(client, [&](backend::ReplyCallback cb) {
+        backend::LogEventRequest(client).SetEventKey("LOAD_DATA_PLAYER").Send(std::move(cb));
+    });
+    EXPECT_EQ(reply.GetErrors().GetString("error"), "notAuthenticated");
+    EXPECT_EQ(process.Stop(), 0);
     std::filesystem::remove_all(dir);
 }
 

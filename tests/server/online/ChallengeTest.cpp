@@ -114,7 +114,7 @@ TEST_F(ChallengeTest, ChallengesTheGamesCannotSeatOrPayAreRefused) {
         {"5/100/6", {b.id}, "playerCountNotAllowed"},  // six-player Ludo
         {"3/100/4", {b.id, c.id}, "playerCountNotAllowed"},  // four-player 8-ball
         {"1/300/2", {b.id}, "stakeNotListed"},
-        {"1/-4294967196/2", {b.id}, "stakeNotListed"},  // 100 once narrowed to 32 bits
+        {"1/-4294967196/2", {b.id}, "malformedChallenge"},  // 100 once narrowed to 32 bits
         {"4294967297/100/2", {b.id}, "malformedChallenge"},  // game 1 once narrowed
         {"1/200/2", {b.id}, "insufficientBalance"},
         {"1/100/4", {b.id}, "playerCountMismatch"},
@@ -135,6 +135,24 @@ TEST_F(ChallengeTest, ChallengesTheGamesCannotSeatOrPayAreRefused) {
     const std::string id = Challenge(b, "1/100/2", {poor.id}).GetFields().GetString("challengeInstanceId").value_or("");
     EXPECT_EQ(Accept(poor, id).GetErrors().GetString("error"), "insufficientBalance");
     EXPECT_EQ(Accept(c, id).GetErrors().GetString("error"), "notChallenged");
+}
+
+TEST_F(ChallengeTest, AFloodOfChallengesIsCutPerChallengerAndPerVictimWhoStaysServed) {
+    auto& victim = Player(1000);
+    auto& other = Player(1000);
+    std::vector<OnlinePlayer*> challengers{&Player(1000), &Player(1000), &Player(1000)};
+    int made = 0;
+    for (auto* from : challengers)
+        for (int i = 0; i < challenge::Challenges::kMadePerWindow; ++i)
+            if (!Challenge(*from, "1/100/2", {victim.id}).HasErrors()) ++made;
+    EXPECT_EQ(made, challenge::Challenges::kIssuedPerWindow);
+    EXPECT_EQ(Challenge(*challengers[0], "1/100/2", {other.id}).GetErrors().GetString("error"), "rateLimited");
+    // A refused challenge reaches nobody, and the victim's link is untouched.
+    const auto issued = static_cast<std::size_t>(challenge::Challenges::kIssuedPerWindow);
+    ASSERT_TRUE(Until([&] { return victim.Count(protocol::kChallengeIssuedMessage) == issued; }));
+    EXPECT_EQ(other.Count(protocol::kChallengeIssuedMessage), 0u);
+    EXPECT_TRUE(victim.client->IsAvailable());
+    EXPECT_FALSE(Event(*victim.client, "LOAD_DATA_PLAYER").HasErrors());
 }
 
 }  // namespace

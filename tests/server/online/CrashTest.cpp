@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include <boost/asio.hpp>
@@ -24,54 +21,9 @@
 #include "server/store/Ledger.h"
 #include "server/store/Migrations.h"
 #include "server/store/Players.h"
+#include "tests/support/ServerProcess.h"
 
 namespace {
-
-const std::string kBinary = TARMOLIN_TEST_SERVER;
-
-struct Ports {
-    unsigned short api = 0;
-};
-
-class Program {
-public:
-    Program(const std::filesystem::path& dataDir, std::vector<std::string> extra) {
-        std::filesystem::remove(dataDir / "ports.json");
-        std::vector<std::string> args = {kBinary, "--data-dir", dataDir.string(), "--port", "0", "--http-port", "0",
-                                         "--relay-port", "0", "--hash-ops", "1", "--hash-mem-kib", "8",
-                                         "--test-script-games", "WHOT"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        pid = ::fork();
-        if (pid == 0) {
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(kBinary.c_str(), argv.data());
-            ::_exit(127);
-        }
-        for (int i = 0; i < 500 && !std::filesystem::exists(dataDir / "ports.json"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(dataDir / "ports.json");
-        auto json = nlohmann::json::parse(in, nullptr, false);
-        if (json.is_object()) api = json["api"];
-    }
-    ~Program() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-    }
-    // The signal that ended the program, once it has ended by itself (0 while it runs).
-    int EndedBySignal() {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) != pid) return 0;
-        pid = -1;
-        return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
-    }
-    unsigned short api = 0;
-
-private:
-    pid_t pid = -1;
-};
 
 struct Seat {
     std::string id;
@@ -176,10 +128,11 @@ protected:
 TEST_F(CrashTest, KilledInsideTheSecondSettlementLosesNoMoneyAndPaysNothingTwice) {
     std::string firstMatch, secondMatch;
     {
-        Program program(dataDir, {"--test-kill-in-settlement", "2"});
+        test_support::ServerProcess program(dataDir, {"--test-script-games", "WHOT", "--test-kill-in-settlement", "2"});
+        program.SetProgram(TARMOLIN_TEST_SERVER);
         clients.clear();
-        ASSERT_NE(program.api, 0);
-        auto seats = LogIn(program.api);
+        ASSERT_NE(program.Start(), 0);
+        auto seats = LogIn(program.ApiPort());
         PlayToTheEnd(seats);
         ASSERT_TRUE(Until([&] { return !seats[1]->packets.empty() && seats[1]->packets.back().opCode == 201; }));
         firstMatch = *backend::MatchMessage(seats[0]->found.back()).GetMatchId();
@@ -192,8 +145,9 @@ TEST_F(CrashTest, KilledInsideTheSecondSettlementLosesNoMoneyAndPaysNothingTwice
     }
     clients.clear();
     {
-        Program again(dataDir, {});  // recovery runs at start-up
-        ASSERT_NE(again.api, 0);
+        test_support::ServerProcess again(dataDir, {"--test-script-games", "WHOT"});
+        again.SetProgram(TARMOLIN_TEST_SERVER);
+        ASSERT_NE(again.Start(), 0);  // recovery runs at start-up
     }
     server::store::Db db(dataDir / "tarmolin.sqlite");
     server::store::Ledger ledger(db);

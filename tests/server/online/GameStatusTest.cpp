@@ -1,6 +1,7 @@
 // "GAME_STATUS" reaches the players whose relay link is down when their match changes without
 // them: the app then asks for the state or the result when it is back. Played on each game's own
 // script.
+#include "games/dice/wire/DiceWire.h"
 #include "server/scripts/DiceScript.h"
 #include "tests/server/online/OnlineFixture.h"
 
@@ -30,7 +31,7 @@ protected:
         return Until([&] {
             if (std::chrono::steady_clock::now() >= next) {
                 present.rt->Send(101, {}, {0});
-                if (rolls) present.rt->Send(scripts::DiceScript::kRoll, {}, {0});
+                if (rolls) present.rt->Send(DICE::wire::kRoll, {}, {0});
                 next += std::chrono::milliseconds(50);
             }
             return done();

@@ -28,7 +28,7 @@ TEST(DiceNewMatch, RefusesImpossibleMatches) {
         {{"A", ""}, 1},          // an unbound seat
     };
     for (const auto& c : cases) {
-        EXPECT_THROW(NewMatch(c.ids, c.places), std::invalid_argument) << JoinIds(c.ids) << " " << c.places;
+        EXPECT_THROW(NewMatch(c.ids, c.places), std::invalid_argument) << c.ids.size() << " players, " << c.places;
     }
 }
 
@@ -277,12 +277,6 @@ TEST(DiceLeaver, LastOpponentLeavingLeavesALoneContenderWhoStillRolls) {
     EXPECT_FALSE(IsRoundComplete(state));
     state = JudgeRound(Rolled(state, "P1", 2));
     EXPECT_EQ(state.Winner_List, Strings{"P1"});
-}
-
-TEST(DiceIds, JoinedBySlash) {
-    EXPECT_EQ(JoinIds({}), "");
-    EXPECT_EQ(JoinIds({"A"}), "A");
-    EXPECT_EQ(JoinIds({"A", "B", "C"}), "A/B/C");
 }
 
 }  // namespace

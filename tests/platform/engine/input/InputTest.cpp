@@ -10,6 +10,7 @@
 #include "platform/engine/ui/Builders.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Screen.h"
+#include "platform/engine/ui/ScrollRect.h"
 
 namespace engine {
 namespace {
@@ -83,6 +84,25 @@ TEST_F(SdlInputTest, MouseClicksLandInScreenPixelsWithYUp) {
     SDL_Event right = Mouse(SDL_MOUSEBUTTONDOWN, 240, 45);
     right.button.button = SDL_BUTTON_RIGHT;
     EXPECT_FALSE(input.Handle(right));
+}
+
+TEST_F(SdlInputTest, TheWheelScrollsTheViewUnderTheMouse) {
+    GameObject& view = ui::CreateImage(*GameObject::Find("Canvas"), "View", {{0.5f, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    auto& scroll = view.AddComponent<ui::ScrollRect>();
+    scroll.horizontal = false;
+    scroll.content = ui::MakePassThroughPanel(view, "Content", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1000}})
+                         .GetComponent<ui::RectTransform>();
+    harness.StepFrames(1);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = -1;  // turned down, towards the player
+    wheel.wheel.mouseX = 20;    // over the field: nothing scrolls
+    wheel.wheel.mouseY = 135;
+    EXPECT_TRUE(input.Handle(wheel));
+    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1.0f, 1e-4f);
+    wheel.wheel.mouseX = 240;  // pixels (480, 90) with y up: the view
+    EXPECT_TRUE(input.Handle(wheel));
+    EXPECT_LT(scroll.verticalNormalizedPosition(), 1.0f);
 }
 
 TEST_F(SdlInputTest, FingersArePointersAndTheirMouseCopiesAreIgnored) {

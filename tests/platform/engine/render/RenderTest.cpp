@@ -69,7 +69,7 @@ TEST_F(ScreenTest, DrawsPanelLabelAndPictureWhereTheyAreAndNothingElse) {
     EXPECT_GT(Count(p, 397, 235, 543, 291, ink), 80);
     EXPECT_EQ(Count(p, 397, 235, 420, 291, ink), 0);
     EXPECT_EQ(Count(p, 397, 235, 543, 245, ink), 0);  // the label is centred, clear of the edges
-    EXPECT_TRUE(Near(p.At(398, 236), Color::White()));
+    EXPECT_TRUE(Near(p.At(398, 236), ui::Theme::Current().button));
     // The picture's texture is stretched over its rect: blue corners, a yellow middle.
     EXPECT_TRUE(Near(p.At(470, 97), kYellow, 8));
     EXPECT_TRUE(Near(p.At(423, 50), kBlue, 8));
@@ -215,7 +215,7 @@ TEST_F(ScreenTest, DrawablesDrawThroughTheCameraBelowCanvases) {
     EXPECT_NEAR(back.x, 2, 1e-4);
     EXPECT_NEAR(back.y, 1, 1e-4);
     Picture p = Frame();
-    EXPECT_TRUE(Near(p.At(440, 240), Color::White()));  // under the button
+    EXPECT_TRUE(Near(p.At(440, 240), ui::Theme::Current().button));  // under the button
     EXPECT_TRUE(Near(p.At(440, 215), kYellow));         // below the button
     button->SetActive(false);
     p = Frame();

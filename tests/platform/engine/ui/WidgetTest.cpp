@@ -7,7 +7,7 @@
 #include "platform/engine/ui/Builders.h"
 #include "platform/engine/ui/LayoutGroup.h"
 #include "platform/engine/ui/Screen.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
 
 namespace engine::ui {
 namespace {
@@ -24,6 +24,13 @@ struct Widgets : ::testing::Test {
     }
 
     engine::testing::Harness engine;
+    // A press at the button's centre through the event system, for when the harness (rightly)
+    // refuses to press a covered widget.
+    void PressCentre() {
+        const Vec2 c = h::CenterOf(*button);
+        EventSystem::current->Click(c.x, c.y);
+    }
+
     GameObject* canvas = nullptr;
     GameObject* button = nullptr;
     int clicks = 0;
@@ -37,7 +44,8 @@ TEST_F(Widgets, ClickReachesTheButtonAndReadsItsLabel) {
 
 TEST_F(Widgets, AnOverlayImageTakesTheClick) {
     CreateImage(*canvas, "Panel_Cover", Fill(), Color::Black());
-    EXPECT_FALSE(h::Click("Canvas/BTN_Next"));
+    EXPECT_FALSE(h::CanReach("Canvas/BTN_Next"));
+    PressCentre();
     EXPECT_EQ(clicks, 0);
 }
 
@@ -49,7 +57,7 @@ TEST_F(Widgets, AnOverlayThatDoesNotBlockRaycastsLetsTheClickThrough) {
 }
 
 TEST_F(Widgets, NoClickUnderANonInteractableGroupOrAnInactivePanel) {
-    GameObject& panel = CreatePanel(*canvas, "Panel_Login");
+    GameObject& panel = MakePassThroughPanel(*canvas, "Panel_Login");
     button->SetParent(&panel, false);
     CanvasGroup& group = panel.AddComponent<CanvasGroup>();
     group.interactable = false;
@@ -57,7 +65,8 @@ TEST_F(Widgets, NoClickUnderANonInteractableGroupOrAnInactivePanel) {
     EXPECT_EQ(clicks, 0);
     group.interactable = true;
     panel.SetActive(false);
-    EXPECT_FALSE(h::Click("Canvas/Panel_Login/BTN_Next"));
+    EXPECT_FALSE(h::CanReach("Canvas/Panel_Login/BTN_Next"));
+    PressCentre();
     EXPECT_EQ(clicks, 0);
     panel.SetActive(true);
     button->GetComponent<Button>()->interactable = false;
@@ -68,7 +77,7 @@ TEST_F(Widgets, NoClickUnderANonInteractableGroupOrAnInactivePanel) {
 TEST_F(Widgets, HigherSortingOrderCanvasIsOnTop) {
     GameObject& top = CreateCanvas("Canvas_Notification", kLandscape, 10);
     CreateImage(top, "Panel_Notification", Fill());
-    EXPECT_FALSE(h::Click("Canvas/BTN_Next"));
+    EXPECT_FALSE(h::CanReach("Canvas/BTN_Next"));
     top.GetComponent<Canvas>()->sortingOrder = -1;
     EXPECT_TRUE(h::Click("Canvas/BTN_Next"));
 }
@@ -187,11 +196,11 @@ TEST_F(Widgets, TransformWritesMoveTheWidget) {
     rt.SetPosition({1060, 590});
     EXPECT_EQ(rt.position(), (Vec2{1060, 590}));
     button->transform.localScale = {0, 1, 1};  // hidden by scale: no longer clickable
-    EXPECT_FALSE(h::Click("Canvas/BTN_Next"));
+    EXPECT_FALSE(h::CanReach("Canvas/BTN_Next"));
 }
 
 TEST_F(Widgets, VerticalLayoutStacksChildrenWithoutOverlapAndFitterSizesTheList) {
-    GameObject& list = CreatePanel(*canvas, "Panel_List", Centre(300, 10));
+    GameObject& list = MakePassThroughPanel(*canvas, "Panel_List", Centre(300, 10));
     auto& group = list.AddComponent<VerticalLayoutGroup>();
     group.spacing = 8;
     group.padding = {4, 4, 4, 4};

@@ -9,6 +9,7 @@
 #include "platform/engine/Harness.h"
 #include "platform/engine/web/WebRequest.h"
 #include "tests/platform/engine/web/TestHttpServer.h"
+#include "tests/support/StepUntil.h"
 
 using engine::web::Response;
 using engine::web::WebRequest;
@@ -19,13 +20,8 @@ class WebRequestTest : public ::testing::Test {
 protected:
     WebRequestTest() : server(io), pollServer(engine::FramePhase::EarlyUpdate, [this] { io.poll(); }) {}
 
-    // Steps frames (yielding briefly to the loopback exchange) until done() holds.
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames && !done(); ++i) {
-            harness.StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
+        return test_support::StepUntil(harness, done, maxFrames);
     }
     void StepFor(int frames) {
         for (int i = 0; i < frames; ++i) {

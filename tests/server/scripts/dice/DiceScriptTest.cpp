@@ -4,6 +4,7 @@
 
 #include "games/dice/rules/DiceMatch.h"
 #include "match/rules/PrizeRules.h"
+#include "protocol/IdList.h"
 #include "server/scripts/DiceScript.h"
 #include "tests/server/online/OnlineFixture.h"
 #include "tests/server/online/RecordingServices.h"
@@ -13,6 +14,7 @@ namespace {
 
 using protocol::PacketData;
 using scripts::DiceScript;
+namespace wire = DICE::wire;
 
 class DiceScriptTest : public OnlineFixture {
 protected:
@@ -58,20 +60,20 @@ protected:
     // A roll request; resent while the round has not yet opened (a second request in an open
     // round is ignored, so a resend never rolls twice).
     void Roll(OnlinePlayer& p) {
-        const std::size_t before = p.PacketsOf(DiceScript::kRoll).size();
+        const std::size_t before = p.PacketsOf(wire::kRoll).size();
         for (int attempt = 0; attempt < 40; ++attempt) {
-            p.rt->Send(DiceScript::kRoll, {}, {0});
-            if (Until([&] { return p.PacketsOf(DiceScript::kRoll).size() > before; }, std::chrono::milliseconds(100)))
+            p.rt->Send(wire::kRoll, {}, {0});
+            if (Until([&] { return p.PacketsOf(wire::kRoll).size() > before; }, std::chrono::milliseconds(100)))
                 return;
         }
         ADD_FAILURE() << "no roll result for " << p.id;
     }
     // A state request answered: also a barrier, since the script handles a sender's packets in order.
     PacketData State(OnlinePlayer& p) {
-        const std::size_t before = p.PacketsOf(DiceScript::kState).size();
-        p.rt->Send(DiceScript::kState, {}, {0});
-        EXPECT_TRUE(Until([&] { return p.PacketsOf(DiceScript::kState).size() > before; }));
-        auto replies = p.PacketsOf(DiceScript::kState);
+        const std::size_t before = p.PacketsOf(wire::kState).size();
+        p.rt->Send(wire::kState, {}, {0});
+        EXPECT_TRUE(Until([&] { return p.PacketsOf(wire::kState).size() > before; }));
+        auto replies = p.PacketsOf(wire::kState);
         return replies.empty() ? PacketData() : replies.back().data;
     }
     static PacketData RollResult(const std::string& id, int first, int second) {
@@ -80,7 +82,7 @@ protected:
     static std::string Ids(const std::vector<OnlinePlayer*>& players) {
         std::vector<std::string> ids;
         for (auto* p : players) ids.push_back(p->id);
-        return DICE::JoinIds(ids);
+        return protocol::JoinIds(ids);
     }
     std::size_t LogIndex(const std::string& entry) const {
         return static_cast<std::size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
@@ -107,7 +109,7 @@ TEST_F(DiceScriptTest, TheServerRollsOncePerPlayerAndTheJudgedRoundPaysBeforeIts
     auto& b = *seats[1];
 
     Roll(a);
-    a.rt->Send(DiceScript::kRoll, {}, {0});  // a second roll in the round
+    a.rt->Send(wire::kRoll, {}, {0});  // a second roll in the round
     PacketData mid = State(a);
     EXPECT_EQ(mid.GetInt(2), 1);
     EXPECT_EQ(mid.GetString(3), Ids(seats));
@@ -116,18 +118,18 @@ TEST_F(DiceScriptTest, TheServerRollsOncePerPlayerAndTheJudgedRoundPaysBeforeIts
     ASSERT_TRUE(mid.GetFloat(1));
     EXPECT_GE(*mid.GetFloat(1), 0.0f);
     EXPECT_LE(*mid.GetFloat(1), static_cast<float>(options.roundMs));
-    ASSERT_TRUE(Arrived(seats, DiceScript::kRoll, 1));
+    ASSERT_TRUE(Arrived(seats, wire::kRoll, 1));
     for (auto* p : seats) {
-        ASSERT_EQ(p->PacketsOf(DiceScript::kRoll).size(), 1u);
-        EXPECT_EQ(p->PacketsOf(DiceScript::kRoll)[0].sender, 0u);
-        EXPECT_EQ(p->PacketsOf(DiceScript::kRoll)[0].data, RollResult(a.id, 6, 5));
+        ASSERT_EQ(p->PacketsOf(wire::kRoll).size(), 1u);
+        EXPECT_EQ(p->PacketsOf(wire::kRoll)[0].sender, 0u);
+        EXPECT_EQ(p->PacketsOf(wire::kRoll)[0].data, RollResult(a.id, 6, 5));
     }
 
     Roll(b);
-    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 1));
+    ASSERT_TRUE(Arrived(seats, wire::kRoundResult, 1));
     for (auto* p : seats) {
-        EXPECT_EQ(p->PacketsOf(DiceScript::kRoll)[1].data, RollResult(b.id, 1, 2));
-        PacketData result = p->PacketsOf(DiceScript::kRoundResult)[0].data;
+        EXPECT_EQ(p->PacketsOf(wire::kRoll)[1].data, RollResult(b.id, 1, 2));
+        PacketData result = p->PacketsOf(wire::kRoundResult)[0].data;
         EXPECT_EQ(result.GetInt(1), 11);
         EXPECT_EQ(result.GetString(2), a.id);
         EXPECT_EQ(result.GetString(3), a.id);
@@ -136,16 +138,16 @@ TEST_F(DiceScriptTest, TheServerRollsOncePerPlayerAndTheJudgedRoundPaysBeforeIts
     EXPECT_LT(LogIndex("settled " + a.id), LogIndex("25"));
 
     ASSERT_TRUE(Until([&] { return a.transactions.size() == 2 && b.transactions.size() == 1; }));
-    EXPECT_EQ(b.PacketsOf(DiceScript::kRoundResult)[0].data.GetString(5), a.transactions.back().GetString("ID"));
+    EXPECT_EQ(b.PacketsOf(wire::kRoundResult)[0].data.GetString(5), a.transactions.back().GetString("ID"));
     EXPECT_EQ(Balances(a).coins, 900);
     EXPECT_EQ(Balances(a).cash, prize::NetPrize(2, 100));
     EXPECT_EQ(Balances(b).coins, 900);
     EXPECT_EQ(Balances(b).cash, 0);
 
     // Over: no more rolls, and the state says so.
-    b.rt->Send(DiceScript::kRoll, {}, {0});
+    b.rt->Send(wire::kRoll, {}, {0});
     EXPECT_EQ(State(b).GetInt(2), 0);
-    EXPECT_EQ(b.PacketsOf(DiceScript::kRoll).size(), 2u);
+    EXPECT_EQ(b.PacketsOf(wire::kRoll).size(), 2u);
 }
 
 TEST_F(DiceScriptTest, ADrawIsPlayedAgainByEveryContenderForTheSamePlace) {
@@ -156,8 +158,8 @@ TEST_F(DiceScriptTest, ADrawIsPlayedAgainByEveryContenderForTheSamePlace) {
     auto& b = *seats[1];
     Roll(a);
     Roll(b);
-    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 1));
-    PacketData draw = a.PacketsOf(DiceScript::kRoundResult)[0].data;
+    ASSERT_TRUE(Arrived(seats, wire::kRoundResult, 1));
+    PacketData draw = a.PacketsOf(wire::kRoundResult)[0].data;
     EXPECT_EQ(draw.GetInt(1), 6);
     EXPECT_EQ(draw.GetString(2), a.id + "/" + b.id);
     EXPECT_EQ(draw.GetString(3), "");
@@ -165,19 +167,19 @@ TEST_F(DiceScriptTest, ADrawIsPlayedAgainByEveryContenderForTheSamePlace) {
     EXPECT_EQ(LogCount("settled"), 0u);
 
     // During the countdown no round is open.
-    a.rt->Send(DiceScript::kRoll, {}, {0});
+    a.rt->Send(wire::kRoll, {}, {0});
     State(a);
-    EXPECT_EQ(a.PacketsOf(DiceScript::kRoll).size(), 2u);
+    EXPECT_EQ(a.PacketsOf(wire::kRoll).size(), 2u);
 
     Roll(a);
     Roll(b);
-    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 2));
+    ASSERT_TRUE(Arrived(seats, wire::kRoundResult, 2));
     for (auto* p : seats) {
-        auto rolls = p->PacketsOf(DiceScript::kRoll);
+        auto rolls = p->PacketsOf(wire::kRoll);
         ASSERT_EQ(rolls.size(), 4u);
         EXPECT_EQ(rolls[2].data, RollResult(a.id, 1, 1));
         EXPECT_EQ(rolls[3].data, RollResult(b.id, 2, 1));
-        PacketData result = p->PacketsOf(DiceScript::kRoundResult)[1].data;
+        PacketData result = p->PacketsOf(wire::kRoundResult)[1].data;
         EXPECT_EQ(result.GetInt(1), 3);
         EXPECT_EQ(result.GetString(2), b.id);
         EXPECT_EQ(result.GetString(3), b.id);
@@ -192,25 +194,25 @@ TEST_F(DiceScriptTest, WhenTheRoundClockRunsOutAPlayerWhoDidNotRollScoresNothing
     auto& a = *seats[0];
     auto& b = *seats[1];
     Roll(a);
-    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 1));
-    PacketData result = b.PacketsOf(DiceScript::kRoundResult)[0].data;
+    ASSERT_TRUE(Arrived(seats, wire::kRoundResult, 1));
+    PacketData result = b.PacketsOf(wire::kRoundResult)[0].data;
     EXPECT_EQ(result.GetInt(1), 2);
     EXPECT_EQ(result.GetString(2), a.id);
     EXPECT_EQ(result.GetString(3), a.id);
     EXPECT_EQ(LogCount("settled " + a.id), 1u);
     // Too late: the round was judged without it.
-    b.rt->Send(DiceScript::kRoll, {}, {0});
+    b.rt->Send(wire::kRoll, {}, {0});
     State(b);
-    EXPECT_EQ(b.PacketsOf(DiceScript::kRoll).size(), 1u);
+    EXPECT_EQ(b.PacketsOf(wire::kRoll).size(), 1u);
 }
 
 TEST_F(DiceScriptTest, PlayersWhoNeverRollAreCancelledWithTheirStakesBack) {
     options.roundMs = 100;
     options.maxIdleRounds = 3;
     auto seats = Started(2);
-    ASSERT_TRUE(Arrived(seats, relay::opcode::kCancelGame, 1));
+    ASSERT_TRUE(Arrived(seats, protocol::opcode::kCancelGame, 1));
     for (auto* p : seats) {
-        auto results = p->PacketsOf(DiceScript::kRoundResult);
+        auto results = p->PacketsOf(wire::kRoundResult);
         // The last idle draw is not announced: cancel game ends it.
         ASSERT_EQ(results.size(), 2u);
         for (const auto& r : results) {
@@ -238,8 +240,8 @@ TEST_F(DiceScriptTest, TenPlayersFillTwoPaidPlacesThatArePaidOnceInPlaceOrder) {
         faces.insert(faces.end(), roll.begin(), roll.end());
     }
     for (auto* p : seats) Roll(*p);
-    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 1));
-    PacketData first = seats[0]->PacketsOf(DiceScript::kRoundResult)[0].data;
+    ASSERT_TRUE(Arrived(seats, wire::kRoundResult, 1));
+    PacketData first = seats[0]->PacketsOf(wire::kRoundResult)[0].data;
     EXPECT_EQ(first.GetString(2), seats[1]->id);
     EXPECT_EQ(first.GetString(3), seats[1]->id);
     EXPECT_EQ(LogCount("settled"), 0u);
@@ -251,13 +253,13 @@ TEST_F(DiceScriptTest, TenPlayersFillTwoPaidPlacesThatArePaidOnceInPlaceOrder) {
         faces.insert(faces.end(), roll.begin(), roll.end());
     }
     Roll(*seats[0]);
-    seats[1]->rt->Send(DiceScript::kRoll, {}, {0});
+    seats[1]->rt->Send(wire::kRoll, {}, {0});
     State(*seats[1]);
     for (int seat = 2; seat < 10; ++seat) Roll(*seats[seat]);
-    ASSERT_TRUE(Arrived(seats, DiceScript::kRoundResult, 2));
+    ASSERT_TRUE(Arrived(seats, wire::kRoundResult, 2));
     for (auto* p : seats) {
-        EXPECT_EQ(p->PacketsOf(DiceScript::kRoll).size(), 19u);
-        PacketData last = p->PacketsOf(DiceScript::kRoundResult)[1].data;
+        EXPECT_EQ(p->PacketsOf(wire::kRoll).size(), 19u);
+        PacketData last = p->PacketsOf(wire::kRoundResult)[1].data;
         EXPECT_EQ(last.GetInt(1), 11);
         EXPECT_EQ(last.GetString(3), seats[1]->id + "/" + seats[7]->id);
     }
@@ -288,11 +290,11 @@ TEST_F(DiceScriptTest, WhenTheRestStopRollingThePlacesAlreadyWonArePaidAndTheIdl
     std::vector<OnlinePlayer*> idle;
     for (auto* p : seats)
         if (p != seats[4]) idle.push_back(p);
-    ASSERT_TRUE(Arrived(idle, relay::opcode::kCancelGame, 1));
+    ASSERT_TRUE(Arrived(idle, protocol::opcode::kCancelGame, 1));
     EXPECT_EQ(LogCount("settled"), 1u);
     EXPECT_LT(LogIndex("settled " + seats[4]->id), LogIndex("102"));
     PollFor(std::chrono::milliseconds(50));
-    EXPECT_TRUE(seats[4]->PacketsOf(relay::opcode::kCancelGame).empty());
+    EXPECT_TRUE(seats[4]->PacketsOf(protocol::opcode::kCancelGame).empty());
     ASSERT_TRUE(Until([&] { return seats[4]->transactions.size() == 2; }));
     EXPECT_EQ(Balances(*seats[4]).cash, amounts[0]);
     for (auto* p : idle) EXPECT_EQ(Balances(*p).coins + Balances(*p).cash, 0);
@@ -310,12 +312,12 @@ TEST_F(DiceScriptTest, WhenEveryUnplacedPlayerLeavesThePlacedOneHearsItsPlaceAnd
     }
     for (auto* p : seats) Roll(*p);
     for (auto* p : seats)
-        if (p != seats[4]) p->rt->Send(relay::opcode::kPlayerLeft, {}, {0});
+        if (p != seats[4]) p->rt->Send(protocol::opcode::kPlayerLeft, {}, {0});
     auto& placed = *seats[4];
-    ASSERT_TRUE(Arrived({&placed}, DiceScript::kRoundResult, 1));
+    ASSERT_TRUE(Arrived({&placed}, wire::kRoundResult, 1));
     PollFor(std::chrono::milliseconds(50));
-    ASSERT_EQ(placed.PacketsOf(DiceScript::kRoundResult).size(), 1u);
-    PacketData result = placed.PacketsOf(DiceScript::kRoundResult)[0].data;
+    ASSERT_EQ(placed.PacketsOf(wire::kRoundResult).size(), 1u);
+    PacketData result = placed.PacketsOf(wire::kRoundResult)[0].data;
     EXPECT_EQ(result.GetString(2), placed.id);
     EXPECT_EQ(result.GetString(3), placed.id);
     EXPECT_EQ(LogCount("settled " + placed.id), 1u);
@@ -329,12 +331,12 @@ TEST_F(DiceScriptTest, ALeaversRollNoLongerCountsAndTheOthersPlayOn) {
     auto& a = *seats[0];
     auto& b = *seats[1];
     Roll(b);
-    b.rt->Send(relay::opcode::kPlayerLeft, {}, {0});
-    ASSERT_TRUE(Until([&] { return !a.PacketsOf(relay::opcode::kPlayerLeft).empty(); }));
-    EXPECT_EQ(a.PacketsOf(relay::opcode::kPlayerLeft)[0].data.GetString(2), b.id);
+    b.rt->Send(protocol::opcode::kPlayerLeft, {}, {0});
+    ASSERT_TRUE(Until([&] { return !a.PacketsOf(protocol::opcode::kPlayerLeft).empty(); }));
+    EXPECT_EQ(a.PacketsOf(protocol::opcode::kPlayerLeft)[0].data.GetString(2), b.id);
     Roll(a);
-    ASSERT_TRUE(Arrived({&a}, DiceScript::kRoundResult, 1));
-    PacketData result = a.PacketsOf(DiceScript::kRoundResult)[0].data;
+    ASSERT_TRUE(Arrived({&a}, wire::kRoundResult, 1));
+    PacketData result = a.PacketsOf(wire::kRoundResult)[0].data;
     EXPECT_EQ(result.GetInt(1), 2);
     EXPECT_EQ(result.GetString(2), a.id);
     EXPECT_EQ(result.GetString(3), a.id);
@@ -347,12 +349,12 @@ TEST_F(DiceScriptTest, ALeaverWhoHadNotRolledCompletesTheRound) {
     faces = {2, 2, 6, 3, 1, 1};
     auto seats = Started(4);
     for (int seat = 0; seat < 3; ++seat) Roll(*seats[seat]);
-    EXPECT_TRUE(seats[0]->PacketsOf(DiceScript::kRoundResult).empty());
-    seats[3]->rt->Send(relay::opcode::kPlayerLeft, {}, {0});
+    EXPECT_TRUE(seats[0]->PacketsOf(wire::kRoundResult).empty());
+    seats[3]->rt->Send(protocol::opcode::kPlayerLeft, {}, {0});
     std::vector<OnlinePlayer*> stay(seats.begin(), seats.begin() + 3);
-    ASSERT_TRUE(Arrived(stay, DiceScript::kRoundResult, 1));
+    ASSERT_TRUE(Arrived(stay, wire::kRoundResult, 1));
     for (auto* p : stay) {
-        PacketData result = p->PacketsOf(DiceScript::kRoundResult)[0].data;
+        PacketData result = p->PacketsOf(wire::kRoundResult)[0].data;
         EXPECT_EQ(result.GetInt(1), 9);
         EXPECT_EQ(result.GetString(3), seats[1]->id);
     }

@@ -12,6 +12,7 @@ namespace {
 
 using protocol::PacketData;
 using scripts::LudoScript;
+namespace wire = LUDO::wire;
 
 PacketData MoveOf(const std::string& id, int seed, int from, int steps) {
     return PacketData().SetString(1, id).SetInt(2, seed).SetInt(3, from).SetInt(4, steps);
@@ -42,10 +43,10 @@ protected:
     }
     // A state request answered: also a barrier, since the script handles a sender's packets in order.
     PacketData Snapshot(OnlinePlayer& p) {
-        const std::size_t before = p.PacketsOf(LudoScript::kState).size();
-        p.rt->Send(LudoScript::kState, {}, {0});
-        EXPECT_TRUE(Until([&] { return p.PacketsOf(LudoScript::kState).size() > before; }));
-        auto replies = p.PacketsOf(LudoScript::kState);
+        const std::size_t before = p.PacketsOf(wire::kState).size();
+        p.rt->Send(wire::kState, {}, {0});
+        EXPECT_TRUE(Until([&] { return p.PacketsOf(wire::kState).size() > before; }));
+        auto replies = p.PacketsOf(wire::kState);
         return replies.empty() ? PacketData() : replies.back().data;
     }
     bool Arrived(const std::vector<OnlinePlayer*>& group, std::int32_t opCode, std::size_t count) {
@@ -96,18 +97,18 @@ TEST_F(LudoScriptTest, TheFirstTurnIsNamedAndOnlyTheCurrentPlayersLegalIntentsAr
     }
 
     // Out of turn: nothing is rolled, moved or handed on.
-    b.rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 0), {0});
-    b.rt->Send(LudoScript::kNextPlayer, PacketData().SetString(1, b.id), {0});
-    a.rt->Send(LudoScript::kMove, MoveOf(a.id, 0, -1, 6), {0});  // before the roll
+    b.rt->Send(wire::kRoll, PacketData().SetInt(1, 0), {0});
+    b.rt->Send(wire::kNextPlayer, PacketData().SetString(1, b.id), {0});
+    a.rt->Send(wire::kMove, MoveOf(a.id, 0, -1, 6), {0});  // before the roll
     Snapshot(b);
     Snapshot(a);
     for (auto* p : group)
-        for (int op : {LudoScript::kRoll, LudoScript::kMove, LudoScript::kNextPlayer}) EXPECT_TRUE(p->PacketsOf(op).empty()) << op;
+        for (int op : {wire::kRoll, wire::kMove, wire::kNextPlayer}) EXPECT_TRUE(p->PacketsOf(op).empty()) << op;
 
-    a.rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 0), {0});
-    ASSERT_TRUE(Arrived(group, LudoScript::kRoll, 1));
+    a.rt->Send(wire::kRoll, PacketData().SetInt(1, 0), {0});
+    ASSERT_TRUE(Arrived(group, wire::kRoll, 1));
     for (auto* p : group) {
-        auto roll = p->PacketsOf(LudoScript::kRoll)[0];
+        auto roll = p->PacketsOf(wire::kRoll)[0];
         EXPECT_EQ(roll.sender, 0u);
         EXPECT_EQ(roll.data.GetString(1), a.id);
         EXPECT_EQ(roll.data.GetInt(2), 6);
@@ -121,15 +122,15 @@ TEST_F(LudoScriptTest, TheFirstTurnIsNamedAndOnlyTheCurrentPlayersLegalIntentsAr
         PacketData data;
     };
     const std::vector<Refused> refused{
-        {&a, LudoScript::kMove, MoveOf(a.id, 0, -1, 3)},   // a yard seed needs the 6
-        {&a, LudoScript::kMove, MoveOf(a.id, 0, -1, 5)},   // not rolled
-        {&a, LudoScript::kMove, MoveOf(a.id, 0, 10, 6)},   // the seed is not where the sender saw it
-        {&a, LudoScript::kMove, MoveOf(a.id, 4, -1, 6)},   // no such seed
-        {&a, LudoScript::kMove, MoveOf(b.id, 0, -1, 6)},   // names another player
-        {&b, LudoScript::kMove, MoveOf(a.id, 0, -1, 6)},   // another player's peer
-        {&a, LudoScript::kMove, PacketData().SetString(1, a.id).SetInt(2, 0)},  // incomplete
-        {&a, LudoScript::kNextPlayer, PacketData().SetString(1, a.id)},  // values left to play
-        {&a, LudoScript::kRoll, PacketData().SetInt(1, 0)},              // a second roll
+        {&a, wire::kMove, MoveOf(a.id, 0, -1, 3)},   // a yard seed needs the 6
+        {&a, wire::kMove, MoveOf(a.id, 0, -1, 5)},   // not rolled
+        {&a, wire::kMove, MoveOf(a.id, 0, 10, 6)},   // the seed is not where the sender saw it
+        {&a, wire::kMove, MoveOf(a.id, 4, -1, 6)},   // no such seed
+        {&a, wire::kMove, MoveOf(b.id, 0, -1, 6)},   // names another player
+        {&b, wire::kMove, MoveOf(a.id, 0, -1, 6)},   // another player's peer
+        {&a, wire::kMove, PacketData().SetString(1, a.id).SetInt(2, 0)},  // incomplete
+        {&a, wire::kNextPlayer, PacketData().SetString(1, a.id)},  // values left to play
+        {&a, wire::kRoll, PacketData().SetInt(1, 0)},              // a second roll
     };
     for (const auto& r : refused) r.from->rt->Send(r.opCode, r.data, {0});
     Snapshot(b);
@@ -138,21 +139,21 @@ TEST_F(LudoScriptTest, TheFirstTurnIsNamedAndOnlyTheCurrentPlayersLegalIntentsAr
     EXPECT_EQ(rolled.GetString(7), "6/3");
     EXPECT_EQ(Positions(rolled, 0), kYard);
     for (auto* p : group) {
-        EXPECT_TRUE(p->PacketsOf(LudoScript::kMove).empty());
-        EXPECT_TRUE(p->PacketsOf(LudoScript::kNextPlayer).empty());
-        EXPECT_EQ(p->PacketsOf(LudoScript::kRoll).size(), 1u);
+        EXPECT_TRUE(p->PacketsOf(wire::kMove).empty());
+        EXPECT_TRUE(p->PacketsOf(wire::kNextPlayer).empty());
+        EXPECT_EQ(p->PacketsOf(wire::kRoll).size(), 1u);
     }
 
-    a.rt->Send(LudoScript::kMove, MoveOf(a.id, 0, -1, 6), {0});
-    a.rt->Send(LudoScript::kMove, MoveOf(a.id, 0, 0, 3), {0});
-    ASSERT_TRUE(Arrived(group, LudoScript::kMove, 2));
+    a.rt->Send(wire::kMove, MoveOf(a.id, 0, -1, 6), {0});
+    a.rt->Send(wire::kMove, MoveOf(a.id, 0, 0, 3), {0});
+    ASSERT_TRUE(Arrived(group, wire::kMove, 2));
     for (auto* p : group) {
-        EXPECT_EQ(p->PacketsOf(LudoScript::kMove)[0].data, MoveOf(a.id, 0, -1, 6));
-        EXPECT_EQ(p->PacketsOf(LudoScript::kMove)[1].data, MoveOf(a.id, 0, 0, 3));
+        EXPECT_EQ(p->PacketsOf(wire::kMove)[0].data, MoveOf(a.id, 0, -1, 6));
+        EXPECT_EQ(p->PacketsOf(wire::kMove)[1].data, MoveOf(a.id, 0, 0, 3));
     }
-    a.rt->Send(LudoScript::kNextPlayer, PacketData().SetString(1, a.id), {0});
-    ASSERT_TRUE(Arrived(group, LudoScript::kNextPlayer, 1));
-    for (auto* p : group) EXPECT_EQ(p->PacketsOf(LudoScript::kNextPlayer)[0].data.GetString(1), b.id);
+    a.rt->Send(wire::kNextPlayer, PacketData().SetString(1, a.id), {0});
+    ASSERT_TRUE(Arrived(group, wire::kNextPlayer, 1));
+    for (auto* p : group) EXPECT_EQ(p->PacketsOf(wire::kNextPlayer)[0].data.GetString(1), b.id);
     PacketData next = Snapshot(a);
     EXPECT_EQ(next.GetString(2), b.id);
     EXPECT_EQ(next.GetInt(4), 1);
@@ -169,28 +170,28 @@ TEST_F(LudoScriptTest, ATurnLeftAloneIsPlayedOnByTheServerWithTheAutomaticRoll) 
     auto& a = *group[0];
     auto& b = *group[1];
     // a rolls and then does nothing more: the server plays both values and hands the turn on.
-    a.rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 0), {0});
-    ASSERT_TRUE(Until([&] { return b.PacketsOf(LudoScript::kNextPlayer).size() == 1; }));
-    auto moves = b.PacketsOf(LudoScript::kMove);
+    a.rt->Send(wire::kRoll, PacketData().SetInt(1, 0), {0});
+    ASSERT_TRUE(Until([&] { return b.PacketsOf(wire::kNextPlayer).size() == 1; }));
+    auto moves = b.PacketsOf(wire::kMove);
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(moves[0].data, MoveOf(a.id, 0, -1, 6));
     EXPECT_EQ(moves[1].data, MoveOf(a.id, 0, 0, 2));
-    EXPECT_EQ(b.PacketsOf(LudoScript::kNextPlayer)[0].data.GetString(1), b.id);
+    EXPECT_EQ(b.PacketsOf(wire::kNextPlayer)[0].data.GetString(1), b.id);
     // b never rolls: the server rolls for it, without sixes, and no seed of b can move.
-    ASSERT_TRUE(Until([&] { return a.PacketsOf(LudoScript::kNextPlayer).size() == 2; }));
-    auto rolls = a.PacketsOf(LudoScript::kRoll);
+    ASSERT_TRUE(Until([&] { return a.PacketsOf(wire::kNextPlayer).size() == 2; }));
+    auto rolls = a.PacketsOf(wire::kRoll);
     ASSERT_EQ(rolls.size(), 2u);
     EXPECT_EQ(rolls[1].data.GetString(1), b.id);
     EXPECT_EQ(rolls[1].data.GetInt(2), 4);
-    EXPECT_EQ(a.PacketsOf(LudoScript::kNextPlayer)[1].data.GetString(1), a.id);
+    EXPECT_EQ(a.PacketsOf(wire::kNextPlayer)[1].data.GetString(1), a.id);
     EXPECT_EQ(topFaces, (std::vector<int>{6, 6, LUDO::kAutoRollMaxFace, LUDO::kAutoRollMaxFace}));
     EXPECT_EQ(Positions(Snapshot(a), 0), (std::vector<int>{2, -1, -1, -1}));
 }
 
 TEST_F(LudoScriptTest, AClientsOwnAutomaticRollNeverShowsASix) {
     auto group = Started(2);
-    group[0]->rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 1), {0});
-    ASSERT_TRUE(Arrived(group, LudoScript::kRoll, 1));
+    group[0]->rt->Send(wire::kRoll, PacketData().SetInt(1, 1), {0});
+    ASSERT_TRUE(Arrived(group, wire::kRoll, 1));
     EXPECT_EQ(topFaces, (std::vector<int>{LUDO::kAutoRollMaxFace, LUDO::kAutoRollMaxFace}));
 }
 
@@ -205,24 +206,24 @@ TEST_F(LudoScriptTest, AGamePlayedToItsEndPaysTheWinnerOnceAndTheBalancesComeFir
         const LUDO::Intent intent = LUDO::AutomaticIntent(table);
         OnlinePlayer& mover = *group[static_cast<std::size_t>(table.currentPlayerIndex)];
         const std::string& id = mover.id;
-        if (intent.kind == LUDO::IntentKind::Roll) mover.rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 0), {0});
+        if (intent.kind == LUDO::IntentKind::Roll) mover.rt->Send(wire::kRoll, PacketData().SetInt(1, 0), {0});
         if (intent.kind == LUDO::IntentKind::Move) {
             const int from = LUDO::SeedAt(table, {table.currentPlayerIndex, intent.seedIndex}).currentPosition;
-            mover.rt->Send(LudoScript::kMove, MoveOf(id, intent.seedIndex, from, intent.steps), {0});
+            mover.rt->Send(wire::kMove, MoveOf(id, intent.seedIndex, from, intent.steps), {0});
         }
         if (intent.kind == LUDO::IntentKind::EndTurn)
-            mover.rt->Send(LudoScript::kNextPlayer, PacketData().SetString(1, id), {0});
+            mover.rt->Send(wire::kNextPlayer, PacketData().SetString(1, id), {0});
         auto answered = [&] {
             for (; seen < a.packets.size(); ++seen)
-                if (a.packets[seen].opCode >= LudoScript::kRoll && a.packets[seen].opCode <= LudoScript::kNextPlayer)
+                if (a.packets[seen].opCode >= wire::kRoll && a.packets[seen].opCode <= wire::kNextPlayer)
                     return true;
             return false;
         };
         ASSERT_TRUE(Until(answered)) << steps;
         const PacketData& d = a.packets[seen++].data;
         switch (a.packets[seen - 1].opCode) {
-            case LudoScript::kRoll: table = LUDO::Roll(table, *d.GetInt(2), *d.GetInt(3)); break;
-            case LudoScript::kMove: table = LUDO::MakeMove(table, *d.GetInt(2), *d.GetInt(4)).state; break;
+            case wire::kRoll: table = LUDO::Roll(table, *d.GetInt(2), *d.GetInt(3)); break;
+            case wire::kMove: table = LUDO::MakeMove(table, *d.GetInt(2), *d.GetInt(4)).state; break;
             default:
                 table = LUDO::EndTurn(table);
                 ASSERT_EQ(d.GetString(1), group[static_cast<std::size_t>(table.currentPlayerIndex)]->id);
@@ -231,21 +232,21 @@ TEST_F(LudoScriptTest, AGamePlayedToItsEndPaysTheWinnerOnceAndTheBalancesComeFir
     ASSERT_EQ(table.phase, LUDO::TurnPhase::Finished);
     OnlinePlayer& winner = *group[static_cast<std::size_t>(table.winner)];
     OnlinePlayer& loser = *group[static_cast<std::size_t>(1 - table.winner)];
-    ASSERT_TRUE(Arrived(group, LudoScript::kWinner, 1));
-    for (auto* p : group) EXPECT_EQ(p->PacketsOf(LudoScript::kWinner)[0].data.GetString(1), winner.id);
+    ASSERT_TRUE(Arrived(group, wire::kWinner, 1));
+    for (auto* p : group) EXPECT_EQ(p->PacketsOf(wire::kWinner)[0].data.GetString(1), winner.id);
     // Settled, then the winning move, then the winner.
     const std::size_t settled = LogIndex("settled " + winner.id);
     ASSERT_LT(settled + 2, log.size());
-    EXPECT_EQ(log[settled + 1], std::to_string(LudoScript::kMove));
-    EXPECT_EQ(log[settled + 2], std::to_string(LudoScript::kWinner));
+    EXPECT_EQ(log[settled + 1], std::to_string(wire::kMove));
+    EXPECT_EQ(log[settled + 2], std::to_string(wire::kWinner));
 
     PacketData end = Snapshot(loser);
     EXPECT_EQ(end.GetString(1), winner.id);
     EXPECT_EQ(end.GetString(2), "");
     EXPECT_EQ(Positions(end, table.winner), (std::vector<int>{56, 56, 56, 56}));
     // Nothing is played after the end, and the pot is paid once.
-    winner.rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 0), {0});
-    loser.rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 0), {0});
+    winner.rt->Send(wire::kRoll, PacketData().SetInt(1, 0), {0});
+    loser.rt->Send(wire::kRoll, PacketData().SetInt(1, 0), {0});
     Snapshot(winner);
     Snapshot(loser);
     ASSERT_TRUE(Until([&] { return winner.transactions.size() == 2; }));
@@ -258,7 +259,7 @@ TEST_F(LudoScriptTest, AGamePlayedToItsEndPaysTheWinnerOnceAndTheBalancesComeFir
     EXPECT_EQ(Balances(winner).cash, prize::NetPrize(2, 100));
     EXPECT_EQ(Balances(winner).coins + Balances(loser).coins, 1800);
     EXPECT_EQ(server->Online().Money().State(MatchIdOf(a)), "SETTLED");
-    EXPECT_EQ(std::count(log.begin(), log.end(), std::to_string(LudoScript::kWinner)), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::to_string(wire::kWinner)), 1);
 }
 
 TEST_F(LudoScriptTest, TheCurrentPlayerLeavingPassesTheTurnOnceAndTakesItsSeedsOut) {
@@ -267,23 +268,23 @@ TEST_F(LudoScriptTest, TheCurrentPlayerLeavingPassesTheTurnOnceAndTakesItsSeedsO
     auto& b = *group[1];
     auto& c = *group[2];
     a.rt->Send(98, {}, {0});
-    ASSERT_TRUE(Until([&] { return b.PacketsOf(LudoScript::kNextPlayer).size() == 1; }));
-    EXPECT_EQ(b.PacketsOf(LudoScript::kNextPlayer)[0].data.GetString(1), b.id);
+    ASSERT_TRUE(Until([&] { return b.PacketsOf(wire::kNextPlayer).size() == 1; }));
+    EXPECT_EQ(b.PacketsOf(wire::kNextPlayer)[0].data.GetString(1), b.id);
     // Every device that saw the leave names the leaver; the turn has already moved on.
-    c.rt->Send(LudoScript::kNextPlayer, PacketData().SetString(1, a.id), {0});
-    b.rt->Send(LudoScript::kNextPlayer, PacketData().SetString(1, a.id), {0});
+    c.rt->Send(wire::kNextPlayer, PacketData().SetString(1, a.id), {0});
+    b.rt->Send(wire::kNextPlayer, PacketData().SetString(1, a.id), {0});
     Snapshot(b);
     PacketData after = Snapshot(c);
-    EXPECT_EQ(c.PacketsOf(LudoScript::kNextPlayer).size(), 1u);
+    EXPECT_EQ(c.PacketsOf(wire::kNextPlayer).size(), 1u);
     EXPECT_EQ(after.GetString(2), b.id);
     EXPECT_EQ(Status(after, 0), 0);
     EXPECT_EQ(Status(after, 1), 1);
     EXPECT_EQ(Positions(after, 0), kYard);
     // The leaver's peer no longer plays.
-    a.rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 0), {0});
-    b.rt->Send(LudoScript::kRoll, PacketData().SetInt(1, 0), {0});
-    ASSERT_TRUE(Until([&] { return c.PacketsOf(LudoScript::kRoll).size() == 1; }));
-    EXPECT_EQ(c.PacketsOf(LudoScript::kRoll)[0].data.GetString(1), b.id);
+    a.rt->Send(wire::kRoll, PacketData().SetInt(1, 0), {0});
+    b.rt->Send(wire::kRoll, PacketData().SetInt(1, 0), {0});
+    ASSERT_TRUE(Until([&] { return c.PacketsOf(wire::kRoll).size() == 1; }));
+    EXPECT_EQ(c.PacketsOf(wire::kRoll)[0].data.GetString(1), b.id);
 }
 
 TEST_F(LudoScriptTest, TheLastPlayerLeftWinsThePot) {
@@ -291,9 +292,9 @@ TEST_F(LudoScriptTest, TheLastPlayerLeftWinsThePot) {
     auto& a = *group[0];
     auto& b = *group[1];
     b.rt->Send(98, {}, {0});
-    ASSERT_TRUE(Until([&] { return !a.PacketsOf(LudoScript::kWinner).empty(); }));
-    EXPECT_EQ(a.PacketsOf(LudoScript::kWinner)[0].data.GetString(1), a.id);
-    EXPECT_LT(LogIndex("settled " + a.id), LogIndex(std::to_string(LudoScript::kWinner)));
+    ASSERT_TRUE(Until([&] { return !a.PacketsOf(wire::kWinner).empty(); }));
+    EXPECT_EQ(a.PacketsOf(wire::kWinner)[0].data.GetString(1), a.id);
+    EXPECT_LT(LogIndex("settled " + a.id), LogIndex(std::to_string(wire::kWinner)));
     ASSERT_TRUE(Until([&] { return a.transactions.size() == 2; }));
     EXPECT_EQ(Balances(a).cash, prize::NetPrize(2, 500));
     EXPECT_EQ(Balances(b).coins + Balances(b).cash, 500);

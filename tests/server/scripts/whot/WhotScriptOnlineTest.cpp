@@ -28,8 +28,8 @@ protected:
         return group;
     }
 
-    static std::size_t States(const OnlinePlayer& p) { return p.PacketsOf(WhotScript::kState).size(); }
-    static protocol::PacketData LastState(const OnlinePlayer& p) { return p.PacketsOf(WhotScript::kState).back().data; }
+    static std::size_t States(const OnlinePlayer& p) { return p.PacketsOf(wire::kState).size(); }
+    static protocol::PacketData LastState(const OnlinePlayer& p) { return p.PacketsOf(wire::kState).back().data; }
     static void SendMove(OnlinePlayer& p, const Move& move) { p.rt->Send(move.opCode, move.data, {0}); }
 
     OnlinePlayer& ByMover(const std::vector<OnlinePlayer*>& group, bool mover) {
@@ -44,7 +44,7 @@ TEST_F(WhotOnlineTest, TheFirstStateReachesBothWithTheirHandsAndTheMarketOrderIs
     auto group = Started();
     for (auto* p : group) {
         const protocol::PacketData state = LastState(*p);
-        EXPECT_EQ(p->PacketsOf(WhotScript::kState)[0].sender, 0u);
+        EXPECT_EQ(p->PacketsOf(wire::kState)[0].sender, 0u);
         const std::string order = *state.GetString(105);
         EXPECT_TRUE(order == group[0]->id + "/" + group[1]->id || order == group[1]->id + "/" + group[0]->id) << order;
         EXPECT_EQ(Mover(state), order.substr(0, order.find('/')));
@@ -59,10 +59,10 @@ TEST_F(WhotOnlineTest, TheFirstStateReachesBothWithTheirHandsAndTheMarketOrderIs
     }
     // Two answers to state requests: the same market, each time in another order.
     auto& a = *group[0];
-    a.rt->Send(WhotScript::kState, {}, {0});
-    a.rt->Send(WhotScript::kState, {}, {0});
+    a.rt->Send(wire::kState, {}, {0});
+    a.rt->Send(wire::kState, {}, {0});
     ASSERT_TRUE(Until([&] { return States(a) == 3; }));
-    const auto replies = a.PacketsOf(WhotScript::kState);
+    const auto replies = a.PacketsOf(wire::kState);
     EXPECT_EQ(Sorted(Cards(replies[1].data, 6)), Sorted(Cards(replies[2].data, 6)));
     EXPECT_NE(Cards(replies[1].data, 6), Cards(replies[2].data, 6));
     EXPECT_EQ(States(*group[1]), 1u);  // a state request is answered to its sender alone
@@ -78,7 +78,7 @@ TEST_F(WhotOnlineTest, AnIllegalIntentChangesNothingAndALegalPlayPassesTheTurn) 
     const Whot_CardList otherHand = *HandOf(before, other.id);
     auto unmatched = std::find_if(hand.begin(), hand.end(), [&](const auto& c) { return !CardMatches(probe, c); });
     ASSERT_NE(unmatched, hand.end()) << "the seeded deal gives the mover a card that does not match";
-    auto play = [](const std::string& text) { return Move{WhotScript::kPlay, protocol::PacketData().SetString(1, text)}; };
+    auto play = [](const std::string& text) { return Move{wire::kPlay, protocol::PacketData().SetString(1, text)}; };
     struct Case {
         const char* what;
         OnlinePlayer* sender;
@@ -89,7 +89,7 @@ TEST_F(WhotOnlineTest, AnIllegalIntentChangesNothingAndALegalPlayPassesTheTurn) 
         {"a card out of turn", &other, play(CardText(otherHand[0]))},
         {"a card not in the hand", &mover, play(CardText(otherHand[0]))},
         {"a card that does not match", &mover, play(CardText(*unmatched))},
-        {"a shape nobody awaits", &mover, Move{WhotScript::kShape, protocol::PacketData().SetInt(1, 2)}},
+        {"a shape nobody awaits", &mover, Move{wire::kShape, protocol::PacketData().SetInt(1, 2)}},
         {"unreadable card text", &mover, play("2-99")},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(WhotOnlineTest, AMoverWhoDoesNothingPicksWhenTheTurnRunsOut) {
     const protocol::PacketData first = LastState(*group[0]);
     const std::string slow = Mover(first);
     ASSERT_TRUE(Until([&] { return States(*group[0]) >= 2 && States(*group[1]) >= 2; }));
-    const protocol::PacketData next = group[0]->PacketsOf(WhotScript::kState)[1].data;
+    const protocol::PacketData next = group[0]->PacketsOf(wire::kState)[1].data;
     EXPECT_NE(Mover(next), slow);
     EXPECT_EQ(HandOf(next, slow)->size(), 6u);
     EXPECT_EQ(Cards(next, 6).size(), Cards(first, 6).size() - 1);
@@ -144,7 +144,7 @@ TEST_F(WhotOnlineTest, AFullGamePlayedToItsEndPaysTheWinnerOnce) {
     ASSERT_TRUE(Until(
         [&] {
             for (auto* p : group) {
-                const auto states = p->PacketsOf(WhotScript::kState);
+                const auto states = p->PacketsOf(wire::kState);
                 for (std::size_t& i = handled[p]; i < states.size(); ++i) {
                     const protocol::PacketData& state = states[i].data;
                     if (Over(state)) final = state;
@@ -157,7 +157,7 @@ TEST_F(WhotOnlineTest, AFullGamePlayedToItsEndPaysTheWinnerOnce) {
     std::string winner = *final->GetString(1);
     if (winner.empty()) {
         // A tied count: the table asks again and the play-off names the winner.
-        group[0]->rt->Send(WhotScript::kState, {}, {0});
+        group[0]->rt->Send(wire::kState, {}, {0});
         ASSERT_TRUE(Until([&] { return LastState(*group[0]).GetInt(103) == 1; }));
         winner = *LastState(*group[0]).GetString(1);
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "protocol/IdList.h"
 #include "tests/server/scripts/whot/WhotTable.h"
 
 namespace server::testing::whot {
@@ -171,16 +172,7 @@ TEST(WhotScript, ALeaverIsOutOfTheRepliesTheTurnMovesOnAndTheLastOneStandingWins
     Seeded random(11);
     WhotScript script(session, random.Options());
     script.OnStart();
-    const std::vector<std::string> order = [&] {
-        std::vector<std::string> ids;
-        std::string text = *session.Last().GetString(105);
-        for (std::size_t at = 0; at != std::string::npos;) {
-            const std::size_t slash = text.find('/', at);
-            ids.push_back(text.substr(at, slash == std::string::npos ? slash : slash - at));
-            at = slash == std::string::npos ? slash : slash + 1;
-        }
-        return ids;
-    }();
+    const std::vector<std::string> order = protocol::SplitIds(*session.Last().GetString(105));
     ASSERT_EQ(order.size(), 4u);
     ASSERT_EQ(Mover(session.Last()), order[0]);
     script.OnPlayerLeft(session.PeerOf(order[0]));
@@ -204,7 +196,7 @@ TEST(WhotScript, ALeaverIsOutOfTheRepliesTheTurnMovesOnAndTheLastOneStandingWins
     EXPECT_TRUE(session.timers.empty());
     // Late intents of anyone change nothing once it is over.
     const std::size_t sent = session.sent.size();
-    script.OnPacket(session.PeerOf(order[3]), WhotScript::kPick, {});
+    script.OnPacket(session.PeerOf(order[3]), wire::kPick, {});
     EXPECT_EQ(session.sent.size(), sent);
 }
 

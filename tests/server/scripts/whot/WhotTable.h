@@ -17,6 +17,7 @@ namespace server::testing::whot {
 
 using namespace Whot_Game;
 using scripts::WhotScript;
+namespace wire = Whot_Game::wire;
 
 struct Hand {
     std::string id;
@@ -73,15 +74,15 @@ inline std::vector<std::string> Sorted(const Whot_CardList& cards) {
 }
 
 struct Move {
-    std::int32_t opCode = WhotScript::kPick;
+    std::int32_t opCode = wire::kPick;
     protocol::PacketData data;
 };
 
 inline Move FirstLegalMove(const protocol::PacketData& reply, const std::string& me) {
-    if (AwaitsShape(reply)) return {WhotScript::kShape, protocol::PacketData().SetInt(1, 0)};
+    if (AwaitsShape(reply)) return {wire::kShape, protocol::PacketData().SetInt(1, 0)};
     const Whot_TableState probe = Probe(reply);
     for (const Whot_CardInfo& card : HandOf(reply, me).value_or(Whot_CardList{}))
-        if (CardMatches(probe, card)) return {WhotScript::kPlay, protocol::PacketData().SetString(1, CardText(card))};
+        if (CardMatches(probe, card)) return {wire::kPlay, protocol::PacketData().SetString(1, CardText(card))};
     return {};
 }
 

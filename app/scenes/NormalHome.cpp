@@ -1,0 +1,151 @@
+// The normal-mode home of the home scene: header and bottom bars, the mode page's menu, the
+// game picker, and the account pages as they exist so far.
+#include "app/scenes/SceneBuilders.h"
+#include "core/Global.h"
+#include "match/home/Normal_Home_Manager.h"
+#include "match/home/Normal_Home_Pages.h"
+#include "platform/webview/Browser.h"
+
+namespace ui = engine::ui;
+
+namespace app::scenes {
+namespace {
+
+// The look of this canvas, in one place.
+constexpr ui::Color kBar = ui::Color::Rgba8(8, 44, 30, 240);
+constexpr ui::Color kBadgeOff = ui::Color::Rgba8(110, 110, 110);
+constexpr ui::Color kBadgeOn = ui::Color::Rgba8(240, 180, 40);
+constexpr ui::Color kMenuButton = ui::Color::Rgba8(250, 250, 250);
+constexpr ui::Color kMoney = ui::Color::Rgba8(90, 200, 120);
+constexpr float kBarHeight = 130;
+
+struct GameTile {
+    const char* name;
+    const char* label;
+    ui::Color color;
+    engine::Ref<ui::Button> Normal_Home_Games::*field;
+};
+constexpr GameTile kGames[] = {
+    {"BTN_Whot", "WHOT", ui::Color::Rgba8(200, 60, 60), &Normal_Home_Games::BTN_Whot},
+    {"BTN_Ludo", "LUDO", ui::Color::Rgba8(60, 120, 210), &Normal_Home_Games::BTN_Ludo},
+    {"BTN_Dice", "DICE", ui::Color::Rgba8(150, 80, 190), &Normal_Home_Games::BTN_Dice},
+    {"BTN_Snooker", "SNOOKER", ui::Color::Rgba8(30, 140, 90), &Normal_Home_Games::BTN_Snooker},
+    {"BTN_Soccer", "SOCCER", ui::Color::Rgba8(230, 130, 30), &Normal_Home_Games::BTN_Soccer},
+    {"BTN_Draughts", "DRAUGHTS", ui::Color::Rgba8(120, 90, 60), &Normal_Home_Games::BTN_Draughts},
+};
+
+engine::Ref<ui::Button> PlainButton(engine::GameObject& parent, const char* name, const char* label, const ui::Box& box,
+                                    ui::Color color, float fontSize = 34) {
+    auto& button = ui::CreateButton(parent, name, box, label);
+    button.GetComponent<ui::Image>()->color = color;
+    auto* text = button.GetChild(0)->GetComponent<ui::Text>();
+    text->fontSize = fontSize;
+    text->bold = true;
+    text->color = ui::Color::Black();
+    return button.GetComponent<ui::Button>();
+}
+
+engine::GameObject& Hidden(engine::GameObject& object) {
+    object.SetActive(false);
+    return object;
+}
+
+// The championship badge: grey until the page is shown, gold after.
+template <class Page>
+void Badge(engine::GameObject& parent, Page& page, const ui::Box& box) {
+    auto& badge = ui::MakePassThroughPanel(parent, "Badge_Season", box);
+    page.OFF_Season = ui::CreateImage(badge, "OFF_Season", ui::Fill(), kBadgeOff);
+    page.ON_Season = Hidden(ui::CreateImage(badge, "ON_Season", ui::Fill(), kBadgeOn));
+    Label(badge, "TXT_Season", "SEASON", ui::Fill(), 26).GetComponent<ui::Text>()->color = ui::Color::Black();
+}
+
+template <class Page>
+void MoneyButtons(engine::GameObject& parent, Page& page, float y) {
+    page.BTN_BuyCoins = PlainButton(parent, "BTN_BuyCoins", "BUY COINS", ui::Centre(360, 100, -200, y), kMoney);
+    page.BTN_Withdraw = PlainButton(parent, "BTN_Withdraw", "WITHDRAW", ui::Centre(360, 100, 200, y), kMoney);
+}
+
+void Bars(engine::GameObject& canvas, Normal_Home_Manager& m) {
+    auto& top = Hidden(ui::CreateImage(canvas, "Panel_Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight}}, kBar));
+    m.Panel_Top = top;
+    auto& name = Label(top, "TXT_Name", Global::UserName, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {600, 80}}, 38);
+    name.GetComponent<ui::Text>()->alignment = ui::TextAnchor::MiddleLeft;
+    Button(top, "BTN_Setting", "SETTINGS", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-300, 0}, {240, 90}},
+           [&m] { m.gameObject().SendMessage("Show_Setting"); }, m);
+    Button(top, "BTN_Profile", "PROFILE", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {240, 90}},
+           [&m] { m.gameObject().SendMessage("Show_Profile"); }, m);
+
+    auto& bottom = Hidden(ui::CreateImage(canvas, "Panel_Bottom", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight}}, kBar));
+    m.Panel_Bottom = bottom;
+    Button(bottom, "BTN_Back", "BACK", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {240, 90}}, [&m] { m.Back_Page(); }, m);
+    const struct {
+        const char* name;
+        const char* label;
+        const std::string* url;
+    } social[] = {{"BTN_Facebook", "FACEBOOK", &Global::URL_Facebook},
+                  {"BTN_Instagram", "INSTAGRAM", &Global::URL_Instagram},
+                  {"BTN_Twitter", "TWITTER", &Global::URL_Twitter}};
+    float x = -30;
+    for (const auto& s : social) {
+        Button(bottom, s.name, s.label, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {x, 0}, {260, 90}},
+               [url = s.url] { webview::Browser::Open(*url); }, m);
+        x -= 290;
+    }
+}
+
+void ModePage(engine::GameObject& canvas, Normal_Home_Manager& m) {
+    auto& page = Hidden(ui::MakePassThroughPanel(canvas, "Panel_Mode"));
+    m.Panel_Mode = page;
+    auto& modes = page.AddComponent<Normal_Home_Modes>();
+    Title(page, "Normal mode", 300, 60);
+    modes.BTN_Games = PlainButton(page, "BTN_Games", "GAMES", ui::Centre(560, 200, 0, 110), kBadgeOn, 56);
+    const struct {
+        const char* name;
+        const char* label;
+        engine::Ref<ui::Button> Normal_Home_Modes::*field;
+    } menu[] = {{"BTN_Profile", "PROFILE", &Normal_Home_Modes::BTN_Profile},
+                {"BTN_Help", "HELP", &Normal_Home_Modes::BTN_Help},
+                {"BTN_More", "MORE", &Normal_Home_Modes::BTN_More}};
+    float x = -400;
+    for (const auto& b : menu) {
+        modes.*b.field = PlainButton(page, b.name, b.label, ui::Centre(360, 100, x, -80), kMenuButton);
+        x += 400;
+    }
+    MoneyButtons(page, modes, -210);
+    Badge(page, modes, ui::Centre(200, 80, 700, 300));
+}
+
+void GamesPage(engine::GameObject& canvas, Normal_Home_Manager& m) {
+    auto& page = Hidden(ui::MakePassThroughPanel(canvas, "Panel_Games"));
+    m.Panel_Games = page;
+    auto& games = page.AddComponent<Normal_Home_Games>();
+    Title(page, "Choose a game", 330, 56);
+    for (std::size_t i = 0; i < std::size(kGames); ++i) {
+        const float x = -440.0f + 440.0f * static_cast<float>(i % 3), y = 150.0f - 230.0f * static_cast<float>(i / 3);
+        games.*kGames[i].field = PlainButton(page, kGames[i].name, kGames[i].label, ui::Centre(400, 200, x, y), kGames[i].color, 44);
+    }
+    MoneyButtons(page, games, -340);
+    Badge(page, games, ui::Centre(200, 80, 700, 330));
+}
+
+// An account page as far as it exists: its title and a way back.
+engine::Ref<engine::GameObject> AccountPage(engine::GameObject& canvas, Normal_Home_Manager& m, const char* name, const char* title) {
+    auto& page = Hidden(ui::CreateImage(canvas, name, ui::Fill(), kBar));
+    Title(page, title, 300, 60);
+    Button(page, "BTN_Back", "BACK", ui::Centre(300, 100, 0, -300), [&m] { m.Back_Page(); }, m);
+    return page;
+}
+
+}  // namespace
+
+void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& m) {
+    ModePage(canvas, m);
+    GamesPage(canvas, m);
+    m.Panel_Setting = AccountPage(canvas, m, "Panel_Setting", "Settings");
+    m.Panel_Profile = AccountPage(canvas, m, "Panel_Profile", "Profile");
+    m.Panel_More = AccountPage(canvas, m, "Panel_More", "More");
+    m.Panel_UpdateVersion = Notice(canvas, "Panel_UpdateVersion", "A new version of the app is available.", m);
+    Bars(canvas, m);
+}
+
+}  // namespace app::scenes

@@ -62,7 +62,7 @@ engine::GameObject& BuildFriendPage(engine::GameObject& parent) {
                                   .GetComponent<ui::InputField>();
     friends.BTN_Search = SmallButton(page, "BTN_Search", "SEARCH", ui::Centre(280, 90, 460, 340));
 
-    auto& list = ui::CreatePanel(page, "Panel_Content_Search", ui::Centre(kListWidth, 560, 0, 10));
+    auto& list = ui::MakePassThroughPanel(page, "Panel_Content_Search", ui::Centre(kListWidth, 560, 0, 10));
     auto& layout = list.AddComponent<ui::VerticalLayoutGroup>();
     layout.spacing = 10;
     layout.childForceExpandHeight = false;
@@ -70,7 +70,7 @@ engine::GameObject& BuildFriendPage(engine::GameObject& parent) {
     friends.Panel_Content_Search = list;
     friends.Prefab_Friend = {"Friend", BuildRow};
 
-    auto& stake = ui::CreatePanel(page, "PlaceBet", ui::Centre(620, 100, -420, -360));
+    auto& stake = ui::MakePassThroughPanel(page, "PlaceBet", ui::Centre(620, 100, -420, -360));
     friends.canvasGroup_PlaceBet = &stake.AddComponent<ui::CanvasGroup>();
     friends.BTN_DEC = SmallButton(stake, "BTN_DEC", "-", FromLeft(0, 100, 100));
     friends.TXT_PlaceBet = Label(stake, "TXT_PlaceBet", "", ui::Centre(400, 90), 40).GetComponent<ui::Text>();

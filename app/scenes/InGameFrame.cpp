@@ -108,7 +108,7 @@ GameObject& Dialog(GameObject& parent, const std::string& name, float width, flo
 }
 
 GameObject& Marker(GameObject& layer, const std::string& name, float x, float y) {
-    return ui::CreatePanel(layer, name, ui::Centre(10, 10, x, y));
+    return ui::MakePassThroughPanel(layer, name, ui::Centre(10, 10, x, y));
 }
 
 // A switch row of the menu: its button with the on and off states as children.
@@ -163,7 +163,7 @@ void BuildChat(GameObject& layer, Game_SliderPanelsController& sliders) {
     view.AddComponent<ui::RectMask>();
     auto& scroll = view.AddComponent<ui::ScrollRect>();
     scroll.horizontal = false;
-    auto& content = ui::CreatePanel(view, "Panel_Content_Templete", ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 720}});
+    auto& content = ui::MakePassThroughPanel(view, "Panel_Content_Templete", ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 720}});
     auto& grid = content.AddComponent<ui::GridLayoutGroup>();
     grid.cellSize = {350, 60};
     grid.spacing = {8, 8};
@@ -194,7 +194,7 @@ void BuildEmoji(GameObject& layer, Game_SliderPanelsController& sliders) {
     sliders.Panel_ChatEmoji = emoji;
     auto& c = emoji.AddComponent<Game_ChatEmojiController>();
     Label(emoji, "TXT_Title", "EMOJI", ui::Centre(600, 80, 0, 440), Look::kTitle).GetComponent<ui::Text>()->bold = true;
-    auto& content = ui::CreatePanel(emoji, "Panel_Content_Emoji", ui::Centre(720, 840, 0, -40));
+    auto& content = ui::MakePassThroughPanel(emoji, "Panel_Content_Emoji", ui::Centre(720, 840, 0, -40));
     auto& grid = content.AddComponent<ui::GridLayoutGroup>();
     grid.cellSize = {160, 160};
     grid.spacing = {16, 16};
@@ -221,7 +221,7 @@ void BuildLeave(GameObject& layer, Game_SliderPanelsController& sliders) {
 }
 
 GameObject& BuildSliders(GameObject& canvas) {
-    auto& layer = ui::CreatePanel(canvas, "Layer_Sliders");
+    auto& layer = ui::MakePassThroughPanel(canvas, "Layer_Sliders");
     auto& sliders = layer.AddComponent<Game_SliderPanelsController>();
     auto& catcher = ui::CreateButton(layer, "BTN_FULLSCREEN", ui::Fill(), "");
     catcher.GetComponent<ui::Image>()->color = Look::kDim.WithAlpha(0.3f);
@@ -264,7 +264,7 @@ void BuildWinner(GameObject& layer, Game_OverLayerController& overlays) {
     c.IMG_Title = ImageRef(title);
     c.TXT_PRIZE = TextRef(Label(panel, "TXT_PRIZE", "", ui::Centre(760, 110, 0, -140), 88, Look::kGold));
     auto row = [&](const char* name, const char* caption, float y, engine::Ref<ui::Text>& value) {
-        auto& group = ui::CreatePanel(panel, name, ui::Centre(900, 80, 0, y));
+        auto& group = ui::MakePassThroughPanel(panel, name, ui::Centre(900, 80, 0, y));
         Label(group, "TXT_Caption", caption, ui::Centre(300, 80, -250, 0), Look::kText, Look::kQuiet);
         value = TextRef(Label(group, "TXT_Value", "", ui::Centre(500, 80, 150, 0), 48));
         return engine::Ref<ui::CanvasGroup>(&group.AddComponent<ui::CanvasGroup>());
@@ -310,7 +310,7 @@ void BuildProfile(GameObject& layer, Game_OverLayerController& overlays) {
     c.TXT_TotalWinning = TextRef(Label(panel, "TXT_TotalWinning", "", ui::Centre(800, 120, 0, -80), Look::kText, Look::kGold));
     c.BTN_AddFriend = ButtonRef(Button(panel, "BTN_AddFriend", "ADD FRIEND", ui::Centre(340, 90, -190, -250), Look::kOn));
     c.BTN_Report = ButtonRef(Button(panel, "BTN_Report", "REPORT", ui::Centre(340, 90, 190, -250), Look::kQuiet));
-    auto& report = ui::CreatePanel(panel, "Panel_Report");
+    auto& report = ui::MakePassThroughPanel(panel, "Panel_Report");
     report.SetActive(false);
     c.Panel_Report = report;
     Button(panel, "BTN_Close", "X", ui::Centre(80, 80, 390, 320), Look::kQuiet)
@@ -328,7 +328,7 @@ void BuildRoundResult(GameObject& layer, Game_OverLayerController& overlays) {
 }
 
 GameObject& BuildOverLayers(GameObject& canvas, const InGameFrameOptions& options) {
-    auto& layer = ui::CreatePanel(canvas, "Layer_OverLayers");
+    auto& layer = ui::MakePassThroughPanel(canvas, "Layer_OverLayers");
     auto& overlays = layer.AddComponent<Game_OverLayerController>();
     BuildWinner(layer, overlays);
     BuildLoser(layer, overlays, options.followButton);
@@ -342,7 +342,7 @@ GameObject& BuildOverLayers(GameObject& canvas, const InGameFrameOptions& option
 }
 
 GameObject& BuildLoading(GameObject& canvas) {
-    auto& layer = ui::CreatePanel(canvas, "Layer_Loading");
+    auto& layer = ui::MakePassThroughPanel(canvas, "Layer_Loading");
     auto& loading = layer.AddComponent<Game_LoadingController>();
     auto& top = ui::CreateImage(layer, "Panel_Top", ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 120}}, Look::kPanel);
     loading.Panel_Top = top;
@@ -369,7 +369,7 @@ InGameFrame& BuildInGameFrame(const InGameFrameOptions& options) {
     if (options.gamePlay) frame.Layer_GamePlay = *options.gamePlay;
     frame.Layer_Sliders = BuildSliders(canvas);
     frame.Layer_OverLayers = BuildOverLayers(canvas, options);
-    auto& season = ui::CreatePanel(canvas, "Layer_Season");
+    auto& season = ui::MakePassThroughPanel(canvas, "Layer_Season");
     season.SetActive(false);
     frame.Layer_Season = season;
     frame.Layer_Loading = BuildLoading(canvas);

@@ -1,5 +1,6 @@
 #include "server/relay/Relay.h"
 
+#include "protocol/SessionOpcodes.h"
 #include "server/common/Random.h"
 
 namespace server::relay {

@@ -10,12 +10,12 @@
 #include "core/Global.h"
 #include "core/caches/CacheObjects.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
-#include "core/testing/ShellFixture.h"
 #include "match/challenge/InviteObjects.h"
 #include "match/friends/Normal_Main_Friend.h"
 #include "match/friends/Normal_Main_FriendItem.h"
 #include "platform/engine/render/Renderer.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "platform/engine/testing/UiHarness.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -50,6 +50,7 @@ public:
     long CpuTicks() const;
 
     std::uint16_t ApiPort() const { return apiPort_; }
+    pid_t Pid() const { return pid_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }
     std::filesystem::path DatabasePath() const { return dataDir_ / "tarmolin.sqlite"; }
 

@@ -12,11 +12,11 @@
 #include "app/scenes/InGameFrame.h"
 #include "core/Global.h"
 #include "core/caches/CacheObjects.h"
-#include "core/testing/ShellFixture.h"
 #include "match/challenge/InviteObjects.h"
 #include "match/ingame/InGameFrame.h"
+#include "platform/engine/testing/UiHarness.h"
 #include "platform/engine/ui/Builders.h"
-#include "platform/engine/ui/UiHarness.h"
+#include "tests/support/ShellFixture.h"
 
 class FrameTest : public ::testing::Test {
 protected:

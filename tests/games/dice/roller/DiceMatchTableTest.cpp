@@ -48,9 +48,10 @@ TEST_F(PracticeTable, ALateRollIsWaitedForUntilItsScoreIsShown) {
     EXPECT_FALSE(match->BTN_ROLL->gameObject().activeSelf());
     EXPECT_TRUE(match->TileOf("me")->IsRoll);
     h().StepSeconds(4.5);
-    EXPECT_TRUE(roundWinners.empty()) << "judged before the user's score was shown";
+    EXPECT_EQ(roundsJudged, 0) << "judged before the user's score was shown";
     h().StepSeconds(1);
-    ASSERT_FALSE(roundWinners.empty());
+    // A win or, when the bot threw the same sum, a draw.
+    EXPECT_EQ(roundsJudged, 1);
     EXPECT_GT(match->TileOf("me")->SCORE, 1);
     // A second press in the same round is refused.
     DICE::Dice_GameDiceController::Instance->Roll_Dices();

@@ -38,6 +38,7 @@ struct DiceTable : ::testing::Test {
     engine::testing::Harness& h() { return *harness; }
     Dice_GameController* match = nullptr;
     std::vector<std::string> clock, roundWinners, log;
+    int roundsJudged = 0;  // with a winner or drawn
     int winPlace = -1;
     bool lost = false;
 
@@ -60,7 +61,11 @@ struct DiceTable : ::testing::Test {
         GameObject& roll = table.CreateChild("BTN_ROLL");
         match->BTN_ROLL = &roll.AddComponent<engine::ui::Button>();
         match->views.SetTime = [this](const std::string& t) { clock.push_back(t); };
-        match->views.Set_RoundWinner = [this](const std::string& id, int) { roundWinners.push_back(id); };
+        match->views.Set_RoundWinner = [this](const std::string& id, int) {
+            roundWinners.push_back(id);
+            ++roundsJudged;
+        };
+        match->views.Show_Draw = [this](const std::vector<std::string>&, int) { ++roundsJudged; };
         match->views.IsExistResult = [this] { return winPlace >= 0 || lost; };
         match->views.Show_Win = [this](int place) { winPlace = place; };
         match->views.Show_Lose = [this] { lost = true; };

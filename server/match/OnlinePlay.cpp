@@ -9,6 +9,7 @@
 #include "server/scripts/DiceScript.h"
 #include "server/season/SeasonGames.h"
 #include "server/scripts/LudoScript.h"
+#include "server/scripts/SoccerScript.h"
 #include "server/scripts/TestPotScript.h"
 #include "server/scripts/WhotScript.h"
 #include "server/store/Players.h"
@@ -27,6 +28,7 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
     scripts.Register("LUDO", [](relay::SessionServices& ss) { return std::make_unique<scripts::LudoScript>(ss); });
     scripts.Register("WHOT", [](relay::SessionServices& ss) { return std::make_unique<scripts::WhotScript>(ss); });
     scripts.Register("DICE", [](relay::SessionServices& ss) { return std::make_unique<scripts::DiceScript>(ss); });
+    scripts.Register("SOCCER", [](relay::SessionServices& ss) { return std::make_unique<scripts::SoccerScript>(ss); });
     for (const std::string& game : settings.testScriptGames)
         scripts.Register(game, [](relay::SessionServices& services) {
             return std::make_unique<scripts::TestPotScript>(services);

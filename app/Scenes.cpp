@@ -3,10 +3,12 @@
 #include "app/scenes/SceneBuilders.h"
 #include "core/LoadSceneManager.h"
 #include "core/NotificationListObjects.h"
-#include "core/ScriptMessageManager.h"
+#include "match/messages/ScriptMessageManager.h"
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
+#include "games/ludo/Ludo_GameManager.h"
 #include "match/challenge/InviteObjects.h"
+#include "match/main/GameSpec.h"
 #include "platform/engine/Scene.h"
 
 namespace app {
@@ -19,6 +21,14 @@ void AddPersistentObjects(const AppConfig& config) {
     AddScriptMessageObjects();
     AddCacheObjects();
     AddInviteObjects();
+}
+// The pre-game pages reach the games' own match state through these.
+void InstallPreGameHooks() {
+    match_main::Hooks().ludoMatchReset = [](std::int32_t players) {
+        auto& ludo = LUDO::Ludo_GameManager::Instance();
+        ludo.resetAllData();
+        ludo.requiredPlayers = players;
+    };
 }
 }  // namespace
 
@@ -35,6 +45,14 @@ void RegisterScenes(const AppConfig& config) {
     add("4_Login", scenes::BuildLogin);
     add("5_Register", scenes::BuildRegister);
     add("6_Home", scenes::BuildHome);
+    add("WHOT_Main", scenes::BuildWhotMain);
+    add("LUDO_Main", scenes::BuildLudoMain);
+    add("DICE_Main", scenes::BuildDiceMain);
+    add("SNOOKER_Main", scenes::BuildSnookerMain);
+    add("SOCCER_Main", scenes::BuildSoccerMain);
+    for (const char* game : {"WHOT_Game", "LUDO_Game", "DICE_Game", "SNOOKER_Game", "SOCCER_Game"})
+        add(game, scenes::BuildGamePlaceholder);
+    InstallPreGameHooks();
 }
 
 }  // namespace app

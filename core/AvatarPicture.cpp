@@ -10,15 +10,6 @@
 
 namespace {
 
-std::vector<std::uint32_t> PackedPixels(const engine::image::Image& image) {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(image.width) * image.height);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::uint8_t* p = image.rgba.data() + i * 4;
-        out[i] = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-    }
-    return out;
-}
-
 constexpr const char* kBoundary = "TarmolinAvatarForm7f3a";
 
 }  // namespace
@@ -38,7 +29,7 @@ std::optional<AvatarPicture> LoadAvatarPicture(const std::string& path, int side
     // The square at the origin corner, the lower left: the bottom rows of a top-down image.
     AvatarPicture picture;
     picture.pixels = engine::image::Crop(scaled, 0, height - side, side, side);
-    engine::render::TextureStore::AddPixels(textureName, side, side, PackedPixels(picture.pixels));
+    engine::render::TextureStore::AddPixels(textureName, side, side, engine::image::PackedPixels(picture.pixels));
     picture.sprite = engine::render::TextureStore::MakeSprite(textureName);
     picture.sprite.pivot = {0.5f, 0.5f};
     return picture;

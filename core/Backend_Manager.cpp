@@ -2,6 +2,7 @@
 
 #include "core/Global.h"
 #include "core/PlayerRecord.h"
+#include "core/ReplyTo.h"
 #include "core/ShellCalls.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/Device.h"
@@ -74,9 +75,7 @@ void Backend_Manager::UpdatePlayerStatus(const std::string& scene_name, const st
         .SetEventAttribute("LastSceneName", scene_name)
         .SetEventAttribute("LastGameID", game_id)
         .SetEventAttribute("Version", Global::VERSION)
-        .Send([self = engine::Ref<Backend_Manager>(this), scene_name](const backend::Reply& reply) {
-            if (self) self->OnPlayerStatusReply(scene_name, reply);
-        });
+        .Send(ReplyTo(*this, &Backend_Manager::OnPlayerStatusReply, scene_name));
 }
 
 void Backend_Manager::OnPlayerStatusReply(const std::string& scene_name, const backend::Reply& reply) {

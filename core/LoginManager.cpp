@@ -4,6 +4,7 @@
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
 #include "core/PlayerRecord.h"
+#include "core/ReplyTo.h"
 #include "core/ShellCalls.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/Device.h"
@@ -115,9 +116,7 @@ void LoginManager::Authentication(const std::string& PhoneNumberSTR, const std::
                         {"device_id", DEVICE_ID},
                         {"version", Global::VERSION},
                         {"push_token", Global::PUSH_TOKEN}})
-        .Send([self = engine::Ref<LoginManager>(this), PasswordSTR](const backend::Reply& reply) {
-            if (self) self->OnLoginReply(PasswordSTR, reply);
-        });
+        .Send(ReplyTo(*this, &LoginManager::OnLoginReply, PasswordSTR));
 }
 
 void LoginManager::OnLoginReply(const std::string& typedPassword, const backend::Reply& reply) {
@@ -160,9 +159,7 @@ void LoginManager::passwordRecoveryRequest(const std::string& phone_number) {
         .SetUserName(phone_number)
         .SetPassword(recoveryPassword)
         .SetScriptData({{"action", "passwordRecoveryRequest"}, {"phone_num", phone_number}})
-        .Send([self = engine::Ref<LoginManager>(this)](const backend::Reply& reply) {
-            if (self) self->OnRecoveryReply(reply);
-        });
+        .Send(ReplyTo(*this, &LoginManager::OnRecoveryReply));
 }
 
 // Recovery and reset both succeed only through an errors record whose action is "complete";
@@ -195,9 +192,7 @@ void LoginManager::resetPasswordRequest(const std::string& phone_number, const s
         .SetUserName(phone_number)
         .SetPassword(recoveryPassword)
         .SetScriptData({{"action", "resetPasswordRequest"}, {"phone_num", phone_number}, {"password", newPass}, {"otp", otp}})
-        .Send([self = engine::Ref<LoginManager>(this)](const backend::Reply& reply) {
-            if (self) self->OnResetReply(reply);
-        });
+        .Send(ReplyTo(*this, &LoginManager::OnResetReply));
 }
 
 void LoginManager::OnResetReply(const backend::Reply& reply) {

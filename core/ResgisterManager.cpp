@@ -9,6 +9,7 @@
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
 #include "core/LoginManager.h"
+#include "core/ReplyTo.h"
 #include "core/ShellCalls.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/Clock.h"
@@ -234,9 +235,7 @@ void ResgisterManager::SendRegistration(protocol::Json scriptData, void (Resgist
         .SetDisplayName(fullname)
         .SetPassword(password)
         .SetScriptData(std::move(scriptData))
-        .Send([self = engine::Ref<ResgisterManager>(this), onReply](const backend::Reply& reply) {
-            if (self) (self.get()->*onReply)(reply);
-        });
+        .Send(ReplyTo(*this, onReply));
 }
 
 void ResgisterManager::ShowAccountExists() {
@@ -347,9 +346,7 @@ void ResgisterManager::UpdatePlayerData_NickName(const std::string& nickName, co
     backend::LogEventRequest(*client)
         .SetEventKey("REGISTER_PLAYER_NICK")
         .SetEventAttribute("NickName", nickName)
-        .Send([self = engine::Ref<ResgisterManager>(this)](const backend::Reply& reply) {
-            if (self) self->OnNickReply(reply);
-        });
+        .Send(ReplyTo(*this, &ResgisterManager::OnNickReply));
 }
 
 void ResgisterManager::OnNickReply(const backend::Reply& reply) {
@@ -398,9 +395,7 @@ void ResgisterManager::OnGetUploadMessage(const backend::Data& message) {
     backend::LogEventRequest(*client)
         .SetEventKey("REGISTER_PLAYER_IMG_ID")
         .SetEventAttribute("ImageID", uploadId)
-        .Send([self = engine::Ref<ResgisterManager>(this), uploadId](const backend::Reply& reply) {
-            if (self) self->OnImageIdReply(uploadId, reply);
-        });
+        .Send(ReplyTo(*this, &ResgisterManager::OnImageIdReply, uploadId));
 }
 
 void ResgisterManager::OnImageIdReply(const std::string& uploadId, const backend::Reply& reply) {

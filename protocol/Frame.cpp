@@ -80,7 +80,7 @@ std::optional<std::string> FrameDecoder::Next() {
     const std::uint32_t size = ReadBigEndian32(buffer_.data() + readPos_);
     if (size == 0 || size > maxSize_) {
         error_ = "frame length " + std::to_string(size) + " outside 1.." + std::to_string(maxSize_);
-        buffer_.clear();
+        std::string().swap(buffer_);
         readPos_ = 0;
         return std::nullopt;
     }
@@ -93,11 +93,14 @@ std::optional<std::string> FrameDecoder::Next() {
 
 void FrameDecoder::Compact() {
     // Dropping consumed bytes only now and then keeps a burst of small frames linear.
+    constexpr std::size_t kKeptCapacity = 64 * 1024;
     if (readPos_ == buffer_.size()) {
-        buffer_.clear();
+        if (buffer_.capacity() > kKeptCapacity) std::string().swap(buffer_);
+        else buffer_.clear();
         readPos_ = 0;
-    } else if (readPos_ > 64 * 1024 && readPos_ * 2 > buffer_.size()) {
+    } else if (readPos_ > kKeptCapacity && readPos_ * 2 > buffer_.size()) {
         buffer_.erase(0, readPos_);
+        if (buffer_.capacity() > 2 * kKeptCapacity && buffer_.size() * 4 < buffer_.capacity()) buffer_.shrink_to_fit();
         readPos_ = 0;
     }
 }

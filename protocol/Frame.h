@@ -29,7 +29,9 @@ inline constexpr std::size_t kMaxJsonObjectMembers = 256;
 std::string EncodeFrame(std::string_view payload, std::uint32_t maxSize = kMaxApiFrameSize);
 
 // Reassembles frames from bytes as they arrive. A frame whose announced length is 0 or above
-// the limit is fatal: the decoder stays failed and the connection must be closed.
+// the limit is fatal: the decoder stays failed and the connection must be closed. The buffer
+// grows with the bytes received, never with what a header announces, and a large one is given
+// back once it has been read out, so an idle connection holds little.
 class FrameDecoder {
 public:
     explicit FrameDecoder(std::uint32_t maxSize = kMaxApiFrameSize);
@@ -42,6 +44,8 @@ public:
     const std::string& Error() const { return error_; }
     // Bytes received but not yet returned as a frame.
     std::size_t Buffered() const { return buffer_.size() - readPos_; }
+    // Memory the buffer holds.
+    std::size_t Held() const { return buffer_.capacity(); }
 
 private:
     void Compact();

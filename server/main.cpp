@@ -34,7 +34,15 @@ int RunServer(const server::app::Config& config) {
         server.Stop();
         io.stop();
     });
-    io.run();
+    // A handler that throws unwinds out of run(); the loop goes on serving everyone else.
+    for (;;) {
+        try {
+            io.run();
+            break;
+        } catch (const std::exception& error) {
+            std::cerr << "tarmolin-server: a handler failed: " << error.what() << "\n";
+        }
+    }
     std::cout << "tarmolin-server stopped" << std::endl;
     return 0;
 }

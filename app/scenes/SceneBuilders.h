@@ -17,6 +17,16 @@ void BuildHome(const AppConfig& config);
 // The normal home's pages and bars on the home scene's normal canvas.
 void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& manager);
 
+// The friend page (Normal_Main_Friend and its rows) on a match scene's canvas, shown.
+engine::GameObject& BuildFriendPage(engine::GameObject& parent);
+void BuildWhotMain(const AppConfig& config);
+void BuildLudoMain(const AppConfig& config);
+void BuildDiceMain(const AppConfig& config);
+void BuildSnookerMain(const AppConfig& config);
+void BuildSoccerMain(const AppConfig& config);
+// A game scene until the game's table replaces it.
+void BuildGamePlaceholder(const AppConfig& config);
+
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);
 engine::GameObject& Title(engine::GameObject& parent, const std::string& text, float y,

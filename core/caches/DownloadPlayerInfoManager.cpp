@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Backend_Manager.h"
+#include "core/ReplyTo.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Singleton.h"
@@ -56,9 +57,7 @@ engine::Routine DownloadPlayerInfoManager::LoadPlayerData() {
     backend::LogEventRequest(Backend_Manager::Instance->Client())
         .SetEventKey("LOAD_DATA_PLAYER")
         .SetEventAttribute("Player_ID", id)
-        .Send([self = engine::Ref<DownloadPlayerInfoManager>(this), id](const backend::Reply& reply) {
-            if (self) self->OnPlayerData(id, reply);
-        });
+        .Send(ReplyTo(*this, &DownloadPlayerInfoManager::OnPlayerData, id));
 }
 
 void DownloadPlayerInfoManager::OnPlayerData(const std::string& PlayerID, const backend::Reply& reply) {

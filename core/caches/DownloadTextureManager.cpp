@@ -17,15 +17,6 @@ bool Holds(const std::vector<std::string>& list, const std::string& id) {
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-std::vector<std::uint32_t> PackedPixels(const engine::image::Image& image) {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(image.width) * image.height);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::uint8_t* p = image.rgba.data() + i * 4;
-        out[i] = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-    }
-    return out;
-}
-
 }  // namespace
 
 void DownloadTextureManager::Awake() { engine::ClaimSingleton(Instance, *this); }
@@ -83,7 +74,7 @@ void DownloadTextureManager::OnImage(const std::string& ImageID, const std::opti
     } else {
         engine::image::Image square = engine::image::CropCentredSquare(*image);
         const std::string name = TextureName(ImageID);
-        engine::render::TextureStore::AddPixels(name, square.width, square.height, PackedPixels(square));
+        engine::render::TextureStore::AddPixels(name, square.width, square.height, engine::image::PackedPixels(square));
         ImageDic[ImageID] = engine::render::TextureStore::MakeSprite(name);
     }
     std::erase(LoadingIDList, ImageID);

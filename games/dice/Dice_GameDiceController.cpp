@@ -5,6 +5,7 @@
 #include "core/Global.h"
 #include "games/dice/DeterministicDiceRoller.h"
 #include "games/dice/Dice_GameController.h"
+#include "games/dice/Dice_GameRealTimeManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/input/Input.h"
 
@@ -15,7 +16,7 @@ void Dice_GameDiceController::Roll_Dices() {
     if (!match || !match->isActive_Roll) return;
     if (!match->BTN_ROLL || !match->BTN_ROLL->gameObject().activeInHierarchy()) return;
     if (Global::IsMultiMode) {
-        if (sendRoll) sendRoll();
+        if (Dice_GameRealTimeManager::Instance) Dice_GameRealTimeManager::Instance->Send_Roll();
     } else {
         static std::mt19937 random{std::random_device{}()};
         std::uniform_int_distribution<int> die(0, 5);

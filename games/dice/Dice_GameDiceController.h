@@ -3,8 +3,6 @@
 // The user's dice input: the roll button, shaking the device, and rolling the physics dice to
 // the faces drawn (by the server online, here in practice).
 
-#include <functional>
-
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 
@@ -20,9 +18,6 @@ public:
     void Roll_Dices();
     // Rolls the physics dice to these faces (1 to 6) for the user.
     void Roll(int val_1, int val_2);
-
-    // Online: asks the server for the user's roll (the real-time client sets it).
-    std::function<void()> sendRoll;
 };
 
 class Dice_GameShakeDetector : public engine::Component {

@@ -20,6 +20,7 @@
 
 #include "games/session/RTSessionInfo.h"
 #include "games/session/RelaySession.h"
+#include "match/messages/MessageTargets.h"
 #include "platform/backend/RealtimeSession.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
@@ -37,7 +38,7 @@ struct RtPolicy {
     bool logsPresenceEchoes = true;        // echoes (101) get a diagnostic line like any packet
 };
 
-class GameRealTimeManager : public engine::Component {
+class GameRealTimeManager : public engine::Component, public GameStatusReload {
 public:
     explicit GameRealTimeManager(RtPolicy policy);
 
@@ -66,6 +67,8 @@ public:
     engine::Routine LoadGameStatus(float timeLimit);
     // Stops a pending state request and starts LoadGameStatus(timeLimit).
     void StartLoadGameStatus(float timeLimit);
+    // A script message says the match's status changed.
+    void ReloadGameStatus() override { StartLoadGameStatus(0); }
 
     // The state the Parts name, readable by the game and its tests.
     backend::RealtimeSession* realTimeSession = nullptr;  // the Backend_Manager's; not owned

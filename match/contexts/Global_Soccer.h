@@ -1,8 +1,7 @@
 #pragma once
 
-// The game types and formations belong to the game's rules, which the server shares.
-#include "games/soccer/rules/SoccerTypes.h"
 #include "match/contexts/MatchContextFields.h"
+#include "match/rules/SoccerModes.h"
 
 namespace SOCCER {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Backend_Manager.h"
+#include "core/ReplyTo.h"
 #include "core/ShellCalls.h"
 #include "match/challenge/InviteManager.h"
 #include "match/friends/Normal_Main_FriendItem.h"
@@ -19,13 +19,6 @@ constexpr float kRefreshSeconds = 5;
 constexpr float kNoticeSeconds = 3;
 
 std::string Naira(int amount) { return "₦" + std::to_string(amount); }
-
-// A reply for a page that is gone does nothing.
-backend::ReplyCallback ReplyTo(Normal_Main_Friend& page, void (Normal_Main_Friend::*method)(const backend::Reply&)) {
-    return [self = engine::Ref<Normal_Main_Friend>(&page), method](const backend::Reply& reply) {
-        if (self) (self.get()->*method)(reply);
-    };
-}
 
 void SendEvent(const char* key, const std::string& attribute, const std::string& value, backend::ReplyCallback onReply) {
     backend::Client* client = shell::BackendClient();

@@ -8,8 +8,8 @@
 #include "match/home/Home_Mode.h"
 #include "match/home/ProjectData.h"
 #include "match/home/SeasonLoad.h"
+#include "match/season/SeasonData.h"
 #include "platform/engine/Device.h"
-#include "season/data/SeasonData.h"
 
 engine::Ref<Home_Manager> Home_Manager::Instance;
 

@@ -2,9 +2,9 @@
 
 #include "core/Backend_Manager.h"
 #include "core/ShellCalls.h"
+#include "match/season/SeasonData.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/Routine.h"
-#include "season/data/SeasonData.h"
 
 namespace {
 

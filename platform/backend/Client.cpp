@@ -1,12 +1,12 @@
 #include "platform/backend/Client.h"
 
-#include <array>
 #include <charconv>
 #include <deque>
 #include <map>
 
 #include <boost/asio.hpp>
 
+#include "platform/backend/FramedLink.h"
 #include "protocol/Frame.h"
 #include "protocol/Messages.h"
 
@@ -17,18 +17,7 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-// One TCP connection. Handlers hold it by shared pointer, so its socket and buffers outlive
-// every operation started on it, however the client moves on.
-struct Connection {
-    explicit Connection(asio::io_context& io) : socket(io), resolver(io) {}
-
-    tcp::socket socket;
-    tcp::resolver resolver;
-    protocol::JsonFrameDecoder decoder;
-    std::array<char, 16 * 1024> readBuffer{};
-    std::deque<std::string> outbox;
-    bool writing = false;
-};
+using Connection = FramedLink;
 
 enum class Phase { kStopped, kConnecting, kResuming, kReady, kWaiting };
 enum class Purpose { kUser, kAuthenticates, kResume };
@@ -72,8 +61,7 @@ public:
     }
 
     ~Impl() {
-        alive_.reset();
-        if (conn_) Close(*conn_);
+        if (conn_) conn_->Close();
     }
 
     void Configure(Settings settings) {
@@ -132,39 +120,30 @@ private:
 
     // --- connection ---------------------------------------------------------------------
 
-    template <typename F>
-    auto Guarded(const std::shared_ptr<Connection>& conn, F f) {
-        return [this, guard = std::weak_ptr<int>(alive_), conn, f](auto&&... args) {
-            if (guard.expired() || conn != conn_) return;
-            f(std::forward<decltype(args)>(args)...);
-        };
-    }
-
+    // A link's handlers run only while it is the current one: every link is closed before
+    // another takes its place.
     void Connect() {
         phase_ = Phase::kConnecting;
-        auto conn = std::make_shared<Connection>(io_);
-        conn_ = conn;
-        conn->resolver.async_resolve(
-            settings_.host, std::to_string(settings_.port),
-            Guarded(conn, [this, conn](boost::system::error_code ec, tcp::resolver::results_type results) {
-                if (ec) return Drop(conn, "resolve: " + ec.message());
-                asio::async_connect(conn->socket, results,
-                                    Guarded(conn, [this, conn](boost::system::error_code error, const tcp::endpoint&) {
-                                        if (error) return Drop(conn, "connect: " + error.message());
-                                        OnConnected(conn);
-                                    }));
-            }));
+        conn_ = std::make_shared<Connection>(
+            io_, protocol::kMaxApiFrameSize,
+            FramedLink::Handlers{[this] { OnConnected(); }, [this](std::string payload) { OnPayload(payload); },
+                                 [this](const std::string& why) { Drop(conn_, why); }});
+        conn_->Open(settings_.host, settings_.port);
     }
 
-    void OnConnected(const std::shared_ptr<Connection>& conn) {
-        boost::system::error_code ignored;
-        conn->socket.set_option(tcp::no_delay(true), ignored);
+    void OnConnected() {
         backoff_ = settings_.reconnectDelayMin;
         Log("backend: connected to " + settings_.host + ":" + std::to_string(settings_.port));
-        Read(conn);
         if (authToken_.empty()) return BecomeReady();
         phase_ = Phase::kResuming;
         Send(protocol::MakeSessionResumeRequest("", authToken_), nullptr, Purpose::kResume);
+    }
+
+    void OnPayload(const std::string& payload) {
+        std::string why;
+        auto message = protocol::ParseJsonPayload(payload, &why);
+        if (!message) return Drop(conn_, "bad frame: " + why);
+        Handle(std::move(*message));
     }
 
     void BecomeReady() {
@@ -175,47 +154,14 @@ private:
         SetAvailable(true);
     }
 
-    void Read(const std::shared_ptr<Connection>& conn) {
-        conn->socket.async_read_some(
-            asio::buffer(conn->readBuffer),
-            Guarded(conn, [this, conn](boost::system::error_code ec, std::size_t size) {
-                if (ec) return Drop(conn, "read: " + ec.message());
-                conn->decoder.Feed(std::string_view(conn->readBuffer.data(), size));
-                while (auto message = conn->decoder.Next()) {
-                    Handle(std::move(*message));
-                    if (conn != conn_) return;  // the message ended this connection
-                }
-                if (conn->decoder.Failed()) return Drop(conn, "bad frame: " + conn->decoder.Error());
-                Read(conn);
-            }));
-    }
-
     void Write(Pending& p) {
         p.sentOn = conn_;
-        conn_->outbox.push_back(protocol::EncodeJsonFrame(p.request));
-        if (!conn_->writing) WriteNext(conn_);
-    }
-
-    void WriteNext(const std::shared_ptr<Connection>& conn) {
-        conn->writing = true;
-        asio::async_write(conn->socket, asio::buffer(conn->outbox.front()),
-                          Guarded(conn, [this, conn](boost::system::error_code ec, std::size_t) {
-                              conn->writing = false;
-                              if (ec) return Drop(conn, "write: " + ec.message());
-                              conn->outbox.pop_front();
-                              if (!conn->outbox.empty()) WriteNext(conn);
-                          }));
-    }
-
-    static void Close(Connection& conn) {
-        boost::system::error_code ignored;
-        conn.resolver.cancel();
-        conn.socket.close(ignored);
+        conn_->Write(protocol::EncodeJsonFrame(p.request));
     }
 
     // Closes the current connection and fails the requests written to it.
     void CloseCurrent(bool failQueued) {
-        if (conn_) Close(*conn_);
+        if (conn_) conn_->Close();
         for (auto it = pending_.begin(); it != pending_.end();) {
             const bool fail = it->second.sentOn || failQueued || it->second.purpose == Purpose::kResume;
             if (!fail) {
@@ -357,7 +303,6 @@ private:
     std::chrono::milliseconds backoff_{};
     std::map<std::string, MessageListeners> messages_;
     AvailabilityListeners availability_;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // --- Client -------------------------------------------------------------------------------

@@ -1,41 +1,21 @@
 #include "platform/backend/RealtimeSession.h"
 
-#include <array>
-#include <deque>
 #include <limits>
 
 #include <boost/asio.hpp>
 
+#include "platform/backend/FramedLink.h"
 #include "protocol/Frame.h"
 #include "protocol/Realtime.h"
 
 namespace backend {
 
 namespace asio = boost::asio;
-using tcp = asio::ip::tcp;
-
-namespace {
-
-struct Link {
-    explicit Link(asio::io_context& io) : socket(io), resolver(io) {}
-
-    tcp::socket socket;
-    tcp::resolver resolver;
-    protocol::FrameDecoder decoder{protocol::kMaxRealtimeFrameSize};
-    std::array<char, 16 * 1024> readBuffer{};
-    std::deque<std::string> outbox;
-    bool writing = false;
-};
-
-}  // namespace
 
 class RealtimeSession::Impl {
 public:
     explicit Impl(asio::io_context& io) : io_(io) {}
-    ~Impl() {
-        alive_.reset();
-        Close();
-    }
+    ~Impl() { Close(); }
 
     void Configure(std::string host, std::uint16_t port, std::string token, RtHandlers handlers) {
         host_ = std::move(host);
@@ -44,34 +24,20 @@ public:
         handlers_ = std::move(handlers);
     }
 
-    // Handlers do nothing once the session is gone or has moved to another link.
-    template <typename F>
-    auto Guarded(const std::shared_ptr<Link>& link, F f) {
-        return [this, guard = std::weak_ptr<int>(alive_), link, f](auto&&... args) {
-            if (guard.expired() || link != link_) return;
-            f(std::forward<decltype(args)>(args)...);
-        };
-    }
-
+    // A link's handlers run only while it is the current one: it is closed before another
+    // takes its place, and when the session goes.
     void Connect() {
         Close();
-        auto link = std::make_shared<Link>(io_);
-        link_ = link;
-        link->resolver.async_resolve(
-            host_, std::to_string(port_),
-            Guarded(link, [this, link](boost::system::error_code ec, tcp::resolver::results_type results) {
-                if (ec) return Lost(link);
-                asio::async_connect(link->socket, results,
-                                    Guarded(link, [this, link](boost::system::error_code error, const tcp::endpoint&) {
-                                        if (error) return Lost(link);
-                                        OnConnected(link);
-                                    }));
-            }));
+        link_ = std::make_shared<FramedLink>(
+            io_, protocol::kMaxRealtimeFrameSize,
+            FramedLink::Handlers{[this] { OnConnected(); }, [this](std::string payload) { OnPayload(payload); },
+                                 [this](const std::string&) { Lost(); }});
+        link_->Open(host_, port_);
     }
 
     bool Send(protocol::RtSend frame) {
         if (!ready_) return false;
-        Write(protocol::EncodeRtFrame(frame));
+        link_->Write(protocol::EncodeRtFrame(frame));
         return true;
     }
 
@@ -80,42 +46,26 @@ public:
     std::uint32_t PeerId() const { return peerId_; }
 
 private:
-    void OnConnected(const std::shared_ptr<Link>& link) {
-        boost::system::error_code ignored;
-        link->socket.set_option(tcp::no_delay(true), ignored);
+    void OnConnected() {
         // An empty or oversized token cannot be sent; the relay would refuse it anyway.
-        if (token_.empty() || token_.size() > protocol::kMaxAccessTokenSize) return Lost(link);
-        Write(protocol::EncodeRtFrame(protocol::RtHello{token_}));
-        Read(link);
+        if (token_.empty() || token_.size() > protocol::kMaxAccessTokenSize) return Lost();
+        link_->Write(protocol::EncodeRtFrame(protocol::RtHello{token_}));
     }
 
-    void Read(const std::shared_ptr<Link>& link) {
-        link->socket.async_read_some(
-            asio::buffer(link->readBuffer),
-            Guarded(link, [this, link](boost::system::error_code ec, std::size_t size) {
-                if (ec) return Lost(link);
-                link->decoder.Feed(std::string_view(link->readBuffer.data(), size));
-                while (auto payload = link->decoder.Next()) {
-                    auto frame = protocol::DecodeRtPayload(*payload);
-                    if (!frame) return Lost(link);
-                    // A guard kept across the handler: it may destroy this session.
-                    std::weak_ptr<int> guard = alive_;
-                    Dispatch(link, std::move(*frame));
-                    if (guard.expired() || link != link_) return;
-                }
-                if (link->decoder.Failed()) return Lost(link);
-                Read(link);
-            }));
+    void OnPayload(const std::string& payload) {
+        auto frame = protocol::DecodeRtPayload(payload);
+        if (!frame) return Lost();
+        Dispatch(std::move(*frame));
     }
 
-    void Dispatch(const std::shared_ptr<Link>& link, protocol::RtFrame frame) {
+    void Dispatch(protocol::RtFrame frame) {
         if (auto* welcome = std::get_if<protocol::RtWelcome>(&frame)) {
-            if (ready_) return Lost(link);
+            if (ready_) return Lost();
             ready_ = true;
             peerId_ = welcome->peerId;
             return Call(handlers_.onReady, true);
         }
-        if (!ready_) return Lost(link);  // refused, or anything else before the welcome
+        if (!ready_) return Lost();  // refused, or anything else before the welcome
         if (auto* joined = std::get_if<protocol::RtPeerConnected>(&frame)) {
             Call(handlers_.onPlayerConnected, joined->peerId);
         } else if (auto* left = std::get_if<protocol::RtPeerDisconnected>(&frame)) {
@@ -123,39 +73,18 @@ private:
         } else if (auto* packet = std::get_if<protocol::RtDeliver>(&frame)) {
             Call(handlers_.onPacket, RtPacket{packet->opCode, packet->sender, std::move(packet->data)});
         } else {
-            Lost(link);  // a client-to-relay frame has no business here
+            Lost();  // a client-to-relay frame has no business here
         }
-    }
-
-    void Write(std::string bytes) {
-        link_->outbox.push_back(std::move(bytes));
-        if (!link_->writing) WriteNext(link_);
-    }
-
-    void WriteNext(const std::shared_ptr<Link>& link) {
-        link->writing = true;
-        asio::async_write(link->socket, asio::buffer(link->outbox.front()),
-                          Guarded(link, [this, link](boost::system::error_code ec, std::size_t) {
-                              link->writing = false;
-                              if (ec) return Lost(link);
-                              link->outbox.pop_front();
-                              if (!link->outbox.empty()) WriteNext(link);
-                          }));
     }
 
     void Close() {
-        if (link_) {
-            boost::system::error_code ignored;
-            link_->resolver.cancel();
-            link_->socket.close(ignored);
-        }
+        if (link_) link_->Close();
         link_.reset();
         ready_ = false;
         peerId_ = 0;
     }
 
-    void Lost(const std::shared_ptr<Link>& link) {
-        if (link != link_) return;
+    void Lost() {
         Close();
         Call(handlers_.onReady, false);
     }
@@ -173,10 +102,9 @@ private:
     std::uint16_t port_ = 0;
     std::string token_;
     RtHandlers handlers_;
-    std::shared_ptr<Link> link_;
+    std::shared_ptr<FramedLink> link_;
     bool ready_ = false;
     std::uint32_t peerId_ = 0;
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 RealtimeSession::RealtimeSession(asio::io_context& io) : impl_(std::make_unique<Impl>(io)) {}

@@ -2,8 +2,8 @@
 
 #include "core/Global.h"
 #include "match/home/Home_Manager.h"
+#include "match/season/SeasonData.h"
 #include "platform/engine/PlayerPrefs.h"
-#include "season/data/SeasonData.h"
 
 engine::Ref<Season_Home_Manager> Season_Home_Manager::Instance;
 

@@ -21,6 +21,11 @@ void AddConfigOptions(CLI::App& app, Config& c) {
     app.add_option("--required-version", c.requiredVersion, "oldest app version allowed to log in");
     app.add_option("--hash-ops", c.hashOps, "argon2id passes");
     app.add_option("--hash-mem-kib", c.hashMemKiB, "argon2id memory in KiB");
+    app.add_option("--max-connections", c.links.maxConnections, "connections per listening port");
+    app.add_option("--max-connections-per-address", c.links.maxPerAddress, "connections per port from one address");
+    app.add_option("--frame-timeout-ms", c.links.deadlines.frameMs, "time to finish a frame once begun (0: none)");
+    app.add_option("--silent-link-timeout-ms", c.links.deadlines.silentMs,
+                   "time a link without a login (relay: without a hello) may stay silent (0: none)");
     app.add_option("--message-max-chars", c.messages.maxContentChars, "longest player message");
     app.add_option("--message-rate", c.messages.maxPerWindow, "player messages per rate window");
     app.add_option("--message-rate-window-ms", c.messages.windowMs, "player message rate window");

@@ -8,6 +8,7 @@
 #include "server/auth/AuthService.h"
 #include "server/events/Services.h"
 #include "server/match/PlaySettings.h"
+#include "server/net/Listener.h"
 
 namespace CLI {
 class App;
@@ -56,6 +57,8 @@ struct Config {
     unsigned long long hashOps = 2;
     std::size_t hashMemKiB = 64 * 1024;
     events::MessageLimits messages;
+    // Caps and deadlines of each listening port (API, HTTP, relay).
+    net::ConnectionLimits links;
     ProjectSeed project;
     SeasonSeed season;
     match::PlaySettings play;

@@ -78,10 +78,11 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddBlockedGuard(events, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
     AddRequests();
-    api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), router,
+    api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), config.links, router,
                                              [this](const std::shared_ptr<net::Connection>& closed) { OnClosed(closed); });
-    http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), *uploads);
+    http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), config.links, *uploads);
     account::AddAccountRoutes(*http, *db, clock, sessions, config.account);
+    config.play.relayLinks = config.links;
     online = std::make_unique<match::OnlinePlay>(io, *db, clock, sessions, config.host, config.play);
     online->AddRequests(router);
     cups->Attach(*online);

@@ -32,6 +32,7 @@ public:
     unsigned short ApiPort() const { return api->Port(); }
     unsigned short HttpPort() const { return http->Port(); }
     unsigned short RelayPort() const { return online->RelayPort(); }
+    const net::Listener& ApiLinks() const { return api->Connections(); }
     void Stop();
 
     // Extension points for the services built on top: request classes, event keys, pushes.

@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include "server/common/Hash.h"
 #include "server/common/Random.h"
 
 namespace server::auth {
@@ -10,13 +11,7 @@ OtpService::OtpService(store::AuthTables& t, SmsSender& s, const Clock& c, OtpRu
     : tables(t), sms(s), clock(c), rules(r) {}
 
 std::string OtpService::HashCode(std::string_view phone, std::string_view purpose, std::string_view code) {
-    std::string input = std::string(purpose) + '\n' + std::string(phone) + '\n' + std::string(code);
-    unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(input.data()), input.size(),
-                       nullptr, 0);
-    char hex[sizeof digest * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-    return hex;
+    return HashHex(std::string(purpose) + '\n' + std::string(phone) + '\n' + std::string(code));
 }
 
 OtpSend OtpService::Issue(std::string_view phone, std::string_view purpose) {

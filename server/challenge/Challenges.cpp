@@ -67,6 +67,12 @@ Challenges::Created Challenges::Create(const std::string& challengerId, const pr
     if (static_cast<int>(challenge.challenged.size()) + 1 != challenge.group.terms.players) return {"playerCountMismatch", ""};
     if (!Covers(challengerId, challenge.group.terms.stake)) return {"insufficientBalance", ""};
     const std::int64_t now = clock.NowMs();
+    const bool withinRates = made.Allows(challengerId, now) &&
+                             std::all_of(challenge.challenged.begin(), challenge.challenged.end(),
+                                         [&](const std::string& id) { return issued.Allows(id, now); });
+    if (!withinRates) return {"rateLimited", ""};
+    made.Record(challengerId, now);
+    for (const std::string& id : challenge.challenged) issued.Record(id, now);
     auto endTime = IntField(request, protocol::kEndTimeKey).value_or(now + kMaxLifetimeMs);
     challenge.id = "C" + RandomHex(10);
     challenge.challenger = challengerId;

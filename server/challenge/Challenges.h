@@ -11,6 +11,7 @@
 
 #include "protocol/Json.h"
 #include "server/common/Clock.h"
+#include "server/common/RateLimiter.h"
 #include "server/match/Groups.h"
 #include "server/net/PlayerPush.h"
 #include "server/store/Db.h"
@@ -39,6 +40,11 @@ public:
     std::optional<match::AcceptedChallenge> StartedChallenge(std::string_view instanceId) const override;
 
     static constexpr std::int64_t kMaxLifetimeMs = 120 * 1000;
+    // Challenges one player may make, and be issued, per window. Beyond them a challenge is
+    // refused "rateLimited" and reaches nobody: a flood must not fill a victim's link.
+    static constexpr int kMadePerWindow = 10;
+    static constexpr int kIssuedPerWindow = 20;
+    static constexpr std::int64_t kRateWindowMs = 60 * 1000;
 
 private:
     enum class State { Issued, Started, Declined, Expired };
@@ -67,6 +73,8 @@ private:
     const Clock& clock;
     net::PlayerPush& push;
     std::map<std::string, Challenge, std::less<>> challenges;
+    RateLimiter made{kMadePerWindow, kRateWindowMs};
+    RateLimiter issued{kIssuedPerWindow, kRateWindowMs};
 };
 
 }  // namespace server::challenge

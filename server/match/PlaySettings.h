@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "server/net/Listener.h"
+
 namespace CLI {
 class App;
 }
@@ -14,6 +16,7 @@ struct PlaySettings {
     std::int64_t searchTimeoutMs = 60 * 1000;
     unsigned short relayPort = 7352;
     std::string relayPublicHost;  // host given in match-found messages; empty: the listen host
+    net::ConnectionLimits relayLinks;  // the server's connection settings
     std::int64_t readyTimeoutMs = 20 * 1000;
     std::int64_t reconnectWindowMs = 30 * 1000;
     std::int64_t sessionLingerMs = 30 * 1000;  // a finished session's tokens stay known this long

@@ -1,14 +1,12 @@
 #pragma once
-#include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <boost/asio.hpp>
 
-#include "protocol/Frame.h"
 #include "protocol/Json.h"
+#include "server/net/FramedConnection.h"
 
 namespace server::net {
 
@@ -21,41 +19,31 @@ struct ClientState {
     std::string sceneName;  // from the last status report
 };
 
-// One API-channel TCP connection: reads length-prefixed JSON frames and queues replies. A broken
-// frame closes the connection; so does a peer that stops reading while replies pile up.
-class Connection : public std::enable_shared_from_this<Connection> {
+// One API-channel TCP connection: JSON frames in, replies and pushes out. A payload that is not
+// a JSON object closes it, as does everything that closes a framed connection.
+class Connection final : public FramedConnection {
 public:
     using MessageHandler = std::function<void(const std::shared_ptr<Connection>&, Json)>;
     using CloseHandler = std::function<void(const std::shared_ptr<Connection>&)>;
 
-    Connection(boost::asio::ip::tcp::socket socket, MessageHandler onMessage, CloseHandler onClose);
+    Connection(boost::asio::ip::tcp::socket socket, const LinkDeadlines& deadlines, MessageHandler onMessage,
+               CloseHandler onClose);
 
-    void Start();
     void Send(const Json& message);
-    // Sends what is queued, then closes.
-    void CloseAfterFlush();
-    void Close();
-    bool IsOpen() const { return open; }
 
     ClientState state;
 
 private:
-    void ReadMore();
-    void OnRead(const boost::system::error_code& error, std::size_t bytes);
-    void WriteNext();
+    bool OnPayload(std::string payload) override;
+    void OnClosed() override;
+    bool Trusted() const override { return !state.playerId.empty(); }
+    const char* Channel() const override { return "api"; }
+    std::shared_ptr<Connection> Self() { return std::static_pointer_cast<Connection>(shared_from_this()); }
 
     static constexpr std::size_t kMaxQueuedBytes = 8u << 20;
 
-    boost::asio::ip::tcp::socket socket;
     MessageHandler onMessage;
     CloseHandler onClose;
-    protocol::JsonFrameDecoder decoder;
-    std::array<char, 16384> readBuffer{};
-    std::deque<std::string> outbox;
-    std::size_t queuedBytes = 0;
-    bool writing = false;
-    bool open = true;
-    bool closeWhenFlushed = false;
 };
 
 }  // namespace server::net

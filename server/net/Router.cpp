@@ -36,28 +36,16 @@ void Router::Dispatch(const std::shared_ptr<Connection>& connection, Json messag
 }
 
 ApiListener::ApiListener(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
-                         const Router& r, Connection::CloseHandler close)
-    : acceptor(io, endpoint), router(r), onClose(std::move(close)) {
-    Accept();
-}
-
-void ApiListener::Accept() {
-    acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
-        if (error == boost::asio::error::operation_aborted) return;
-        if (!error) {
-            auto connection = std::make_shared<Connection>(
-                std::move(socket),
-                [this](const std::shared_ptr<Connection>& c, Json message) { router.Dispatch(c, std::move(message)); },
-                onClose);
-            connection->Start();
-        }
-        Accept();
-    });
-}
-
-void ApiListener::Stop() {
-    boost::system::error_code ignored;
-    acceptor.close(ignored);
-}
+                         const ConnectionLimits& limits, const Router& r, Connection::CloseHandler close)
+    : router(r),
+      onClose(std::move(close)),
+      listener(io, endpoint, limits, [this, deadlines = limits.deadlines](boost::asio::ip::tcp::socket socket) {
+          auto connection = std::make_shared<Connection>(
+              std::move(socket), deadlines,
+              [this](const std::shared_ptr<Connection>& c, Json message) { router.Dispatch(c, std::move(message)); },
+              onClose);
+          connection->Start();
+          return connection;
+      }) {}
 
 }  // namespace server::net

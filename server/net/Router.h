@@ -5,6 +5,7 @@
 #include <string>
 
 #include "server/net/Connection.h"
+#include "server/net/Listener.h"
 #include "server/net/Reply.h"
 
 namespace server::net {
@@ -30,17 +31,16 @@ private:
 // Accepts API-channel connections and hands their messages to the router.
 class ApiListener {
 public:
-    ApiListener(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, const Router& router,
-                Connection::CloseHandler onClose);
-    unsigned short Port() const { return acceptor.local_endpoint().port(); }
-    void Stop();
+    ApiListener(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
+                const ConnectionLimits& limits, const Router& router, Connection::CloseHandler onClose);
+    unsigned short Port() const { return listener.Port(); }
+    void Stop() { listener.Stop(); }
+    const Listener& Connections() const { return listener; }
 
 private:
-    void Accept();
-
-    boost::asio::ip::tcp::acceptor acceptor;
     const Router& router;
     Connection::CloseHandler onClose;
+    Listener listener;
 };
 
 }  // namespace server::net

@@ -1,11 +1,17 @@
 #include "server/relay/Relay.h"
 
+#include "protocol/SessionOpcodes.h"
 #include "server/common/Random.h"
 
 namespace server::relay {
 namespace {
 // The script of a game that has none yet: the session core alone.
 class CoreOnlyScript final : public SessionScript {};
+
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 }  // namespace
 
 std::unique_ptr<SessionScript> ScriptRegistry::Create(const std::string& game, SessionServices& services) const {
@@ -16,32 +22,24 @@ std::unique_ptr<SessionScript> ScriptRegistry::Create(const std::string& game, S
 
 Relay::Relay(boost::asio::io_context& context, const boost::asio::ip::tcp::endpoint& endpoint, std::string host,
              money::MatchMoney& m, net::PlayerPush& p, const match::PlaySettings& s, const ScriptRegistry& r)
-    : io(context), acceptor(context, endpoint), publicHost(std::move(host)), money(m), push(p), settings(s), scripts(r) {
-    Accept();
-}
+    : io(context),
+      publicHost(std::move(host)),
+      money(m),
+      push(p),
+      settings(s),
+      scripts(r),
+      listener(context, endpoint, s.relayLinks, [this](boost::asio::ip::tcp::socket socket) {
+          std::erase_if(live, [](const auto& weak) { return weak.expired(); });
+          auto connection = std::make_shared<RelayConnection>(std::move(socket), settings.relayLinks.deadlines, *this);
+          live.push_back(connection);
+          connection->Start();
+          return connection;
+      }) {}
 
 Relay::~Relay() {
     Stop();
     for (auto& weak : live)
         if (auto connection = weak.lock()) connection->Abandon();
-}
-
-void Relay::Stop() {
-    boost::system::error_code ignored;
-    acceptor.close(ignored);
-}
-
-void Relay::Accept() {
-    acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
-        if (error == boost::asio::error::operation_aborted || !acceptor.is_open()) return;
-        if (!error) {
-            std::erase_if(live, [](const auto& weak) { return weak.expired(); });
-            auto connection = std::make_shared<RelayConnection>(std::move(socket), *this);
-            live.push_back(connection);
-            connection->Start();
-        }
-        Accept();
-    });
 }
 
 match::OpenedMatch Relay::Open(const match::FoundMatch& found) {
@@ -107,6 +105,7 @@ void Relay::OnHello(const std::shared_ptr<RelayConnection>& connection, const st
 void Relay::OnSend(const std::shared_ptr<RelayConnection>& connection, protocol::RtSend send) {
     const Binding* binding = BindingOf(*connection);
     if (!binding) return connection->Close();
+    if (send.opCode == protocol::opcode::kChat && !chatLines.Take(connection->token, SteadyMs())) return;
     if (auto session = Find(binding->matchId)) session->OnClientPacket(binding->peer, std::move(send));
 }
 

@@ -5,9 +5,11 @@
 
 #include <boost/asio.hpp>
 
+#include "server/common/RateLimiter.h"
 #include "server/match/Matchmaker.h"
 #include "server/match/PlaySettings.h"
 #include "server/money/MatchMoney.h"
+#include "server/net/Listener.h"
 #include "server/net/PlayerPush.h"
 #include "server/relay/RelayConnection.h"
 #include "server/relay/Session.h"
@@ -29,13 +31,17 @@ private:
 // tokens that bind each connection to one match, player and peer.
 class Relay final : public RelayEvents {
 public:
+    static constexpr int kChatLinesPerWindow = 10;
+    static constexpr std::int64_t kChatWindowMs = 5000;
+
     Relay(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, std::string publicHost,
           money::MatchMoney& money, net::PlayerPush& push, const match::PlaySettings& settings,
           const ScriptRegistry& scripts);
     ~Relay() override;
 
-    unsigned short Port() const { return acceptor.local_endpoint().port(); }
-    void Stop();
+    unsigned short Port() const { return listener.Port(); }
+    void Stop() { listener.Stop(); }
+    const net::Listener& Connections() const { return listener; }
 
     // Books the match, creates its session and a token per player.
     match::OpenedMatch Open(const match::FoundMatch& found);
@@ -53,12 +59,10 @@ private:
         std::string matchId;
         PeerId peer = 0;
     };
-    void Accept();
     void Forget(const std::string& matchId);
     const Binding* BindingOf(const RelayConnection& connection) const;
 
     boost::asio::io_context& io;
-    boost::asio::ip::tcp::acceptor acceptor;
     std::string publicHost;
     money::MatchMoney& money;
     net::PlayerPush& push;
@@ -68,6 +72,10 @@ private:
     std::map<std::string, Binding, std::less<>> tokens;
     std::map<std::string, std::vector<std::string>> tokensOfMatch;
     std::vector<std::weak_ptr<RelayConnection>> live;
+    // Chat lines per sender: a flood would otherwise fill the other players' links until the
+    // relay closes them. The excess is dropped; the sender stays connected.
+    RateLimiter chatLines{kChatLinesPerWindow, kChatWindowMs};
+    net::Listener listener;  // last: it starts accepting as it is built
 };
 
 }  // namespace server::relay

@@ -80,9 +80,12 @@ std::string Session::Attach(PeerId peer, const std::shared_ptr<RelayConnection>&
     if (!player) return "unknown player";
     if (state == State::Ended) return "session ended";
     if (player->left) return "player left";
-    auto current = connections.find(peer);
-    if (current != connections.end() && current->second->IsOpen()) return "token in use";
+    // The same token dialled again means the old link died without the server noticing (a
+    // phone changing networks): the new link takes its place and the old socket is closed.
+    std::shared_ptr<RelayConnection> replaced;
+    if (auto current = connections.find(peer); current != connections.end()) replaced = current->second;
     connections[peer] = connection;
+    if (replaced && replaced != connection) replaced->Close();
     player->connected = true;
     lastHeard[peer] = std::chrono::steady_clock::now();
     if (auto timer = reconnectTimers.find(peer); timer != reconnectTimers.end()) {

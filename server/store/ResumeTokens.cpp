@@ -1,34 +1,22 @@
 #include "server/store/ResumeTokens.h"
 
-#include <sodium.h>
-
+#include "server/common/Hash.h"
 #include "server/common/Random.h"
 
 namespace server::store {
-namespace {
-std::string HashToken(std::string_view token) {
-    unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(token.data()), token.size(),
-                       nullptr, 0);
-    char hex[sizeof digest * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
-    return hex;
-}
-}  // namespace
-
 std::string ResumeTokens::Issue(std::string_view playerId, std::int64_t nowMs) {
     std::string token = RandomHex(24);
     db.Prepare(
           "INSERT INTO resume_tokens(player_id, token_hash, expires_ms) VALUES(?, ?, ?) "
           "ON CONFLICT(player_id) DO UPDATE SET token_hash = excluded.token_hash, expires_ms = excluded.expires_ms")
-        .BindAll(playerId, HashToken(token), nowMs + kLifetimeMs)
+        .BindAll(playerId, HashHex(token), nowMs + kLifetimeMs)
         .Run();
     return token;
 }
 
 std::optional<std::string> ResumeTokens::PlayerOf(std::string_view token, std::int64_t nowMs) {
     auto q = db.Prepare("SELECT player_id FROM resume_tokens WHERE token_hash = ? AND expires_ms > ?");
-    q.BindAll(HashToken(token), nowMs);
+    q.BindAll(HashHex(token), nowMs);
     if (!q.Step()) return std::nullopt;
     return q.Text(0);
 }

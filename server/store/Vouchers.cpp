@@ -1,21 +1,12 @@
 #include "server/store/Vouchers.h"
 
-#include <sodium.h>
-
+#include "server/common/Hash.h"
 #include "server/common/Random.h"
 #include "server/store/Ledger.h"
 
 namespace server::store {
 namespace {
 constexpr std::size_t kPinDigits = 16;
-
-std::string PinHash(std::string_view pin) {
-    unsigned char out[crypto_generichash_BYTES];
-    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char*>(pin.data()), pin.size(), nullptr, 0);
-    char hex[sizeof out * 2 + 1];
-    sodium_bin2hex(hex, sizeof hex, out, sizeof out);
-    return hex;
-}
 }  // namespace
 
 NewVoucher Vouchers::Create(std::int64_t amount, std::int64_t nowMs) {
@@ -23,7 +14,7 @@ NewVoucher Vouchers::Create(std::int64_t amount, std::int64_t nowMs) {
         NewVoucher voucher{RandomDigits(kPinDigits), RandomHex(6)};
         try {
             db.Prepare("INSERT INTO vouchers(pin_hash, serial, amount, created_ms) VALUES(?, ?, ?, ?)")
-                .BindAll(PinHash(voucher.pin), voucher.serial, amount, nowMs)
+                .BindAll(HashHex(voucher.pin), voucher.serial, amount, nowMs)
                 .Run();
             return voucher;
         } catch (const ConstraintError&) {
@@ -35,7 +26,7 @@ NewVoucher Vouchers::Create(std::int64_t amount, std::int64_t nowMs) {
 
 std::optional<VoucherRecord> Vouchers::Find(std::string_view pin) {
     auto q = db.Prepare("SELECT serial, amount, COALESCE(used_by, '') FROM vouchers WHERE pin_hash = ?");
-    q.Bind(1, PinHash(pin));
+    q.Bind(1, HashHex(pin));
     if (!q.Step()) return std::nullopt;
     return VoucherRecord{q.Text(0), q.Int(1), q.Text(2)};
 }
@@ -59,7 +50,7 @@ RedeemOutcome Vouchers::Redeem(std::string_view pin, std::string_view playerId, 
     }
     // The guard on used_by makes the mark itself the once-only step, whatever ran before.
     db.Prepare("UPDATE vouchers SET used_by = ?, used_ms = ?, transaction_id = ? WHERE pin_hash = ? AND used_by IS NULL")
-        .BindAll(playerId, nowMs, outcome.transactionId, PinHash(pin))
+        .BindAll(playerId, nowMs, outcome.transactionId, HashHex(pin))
         .Run();
     if (db.Changes() != 1) {
         outcome.result = Redemption::AlreadyUsed;

@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kMaxBodyBytes = Uploads::kMaxImageBytes + 64 * 1024;
 constexpr auto kDeadline = std::chrono::seconds(30);
 
-class HttpSession : public std::enable_shared_from_this<HttpSession> {
+class HttpSession : public net::Accepted, public std::enable_shared_from_this<HttpSession> {
 public:
     using Routes = std::map<std::string, ServiceRoute, std::less<>>;
 
@@ -117,24 +117,14 @@ private:
 };
 }  // namespace
 
-HttpServer::HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, Uploads& u)
-    : acceptor(io, endpoint), uploads(u) {
-    Accept();
-}
-
-void HttpServer::Accept() {
-    acceptor.async_accept([this](const boost::system::error_code& error, boost::asio::ip::tcp::socket socket) {
-        if (error == boost::asio::error::operation_aborted) return;
-        if (!error) std::make_shared<HttpSession>(std::move(socket), uploads, routes)->Start();
-        Accept();
-    });
-}
+HttpServer::HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
+                       const net::ConnectionLimits& limits, Uploads& u)
+    : uploads(u), listener(io, endpoint, limits, [this](boost::asio::ip::tcp::socket socket) {
+          auto session = std::make_shared<HttpSession>(std::move(socket), uploads, routes);
+          session->Start();
+          return session;
+      }) {}
 
 void HttpServer::AddPostRoute(std::string path, ServiceRoute route) { routes[std::move(path)] = std::move(route); }
-
-void HttpServer::Stop() {
-    boost::system::error_code ignored;
-    acceptor.close(ignored);
-}
 
 }  // namespace server::web

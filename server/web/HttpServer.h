@@ -6,6 +6,7 @@
 
 #include <boost/asio.hpp>
 
+#include "server/net/Listener.h"
 #include "server/web/Uploads.h"
 
 namespace server::web {
@@ -28,18 +29,17 @@ struct ServiceRoute {
 // client cannot hold a socket for ever.
 class HttpServer {
 public:
-    HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, Uploads& uploads);
-    unsigned short Port() const { return acceptor.local_endpoint().port(); }
-    void Stop();
+    HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
+               const net::ConnectionLimits& limits, Uploads& uploads);
+    unsigned short Port() const { return listener.Port(); }
+    void Stop() { listener.Stop(); }
     // Adds a POST route at an exact path; its bodies are refused above maxBodyBytes.
     void AddPostRoute(std::string path, ServiceRoute route);
 
 private:
-    void Accept();
-
-    boost::asio::ip::tcp::acceptor acceptor;
     Uploads& uploads;
     std::map<std::string, ServiceRoute, std::less<>> routes;
+    net::Listener listener;
 };
 
 }  // namespace server::web

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/Scenes.h"
-#include "core/testing/ShellFixture.h"
-#include "platform/engine/ui/InputField.h"
 #include "platform/engine/testing/UiHarness.h"
+#include "platform/engine/ui/InputField.h"
+#include "tests/support/ShellFixture.h"
 
 // The shell test bed with the app's real scenes registered over the stand-ins, pointed at the
 // fixture's fake backend.

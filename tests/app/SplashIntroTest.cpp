@@ -2,7 +2,7 @@
 
 #include "core/CommonCanvasManager.h"
 #include "core/CommonSoundManager.h"
-#include "core/ScriptMessageManager.h"
+#include "match/messages/ScriptMessageManager.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
 #include "platform/engine/Harness.h"
 #include "core/Global.h"

@@ -4,8 +4,8 @@
 
 #include "core/Backend_Manager.h"
 #include "core/Global.h"
-#include "core/testing/ShellFixture.h"
 #include "protocol/Messages.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/CommonCanvasManager.h"
 #include "core/ConnectManager.h"
 #include "core/Global.h"
-#include "core/testing/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

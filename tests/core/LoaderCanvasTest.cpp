@@ -5,13 +5,13 @@
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
-#include "core/testing/ShellFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/testing/UiHarness.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/webview/Browser.h"
 #include "platform/webview/WebView.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

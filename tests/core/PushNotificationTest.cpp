@@ -6,11 +6,11 @@
 #include "core/NotificationList.h"
 #include "core/NotificationListObjects.h"
 #include "core/PushManager.h"
-#include "core/testing/ShellFixture.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Time.h"
-#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/testing/UiHarness.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

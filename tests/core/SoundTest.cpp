@@ -2,7 +2,7 @@
 
 #include "core/CommonSoundManager.h"
 #include "core/Global.h"
-#include "core/testing/ShellFixture.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -59,6 +59,18 @@ TEST(FrameDecoder, AcceptsExactlyTheLimit) {
     EXPECT_THROW(EncodeFrame(""), std::length_error);
 }
 
+TEST(FrameDecoder, HoldsWhatArrivedNotWhatWasAnnouncedAndGivesLargeBuffersBack) {
+    FrameDecoder decoder;
+    decoder.Feed(Header(kMaxApiFrameSize) + std::string(100, '{'));
+    EXPECT_EQ(decoder.Next(), std::nullopt);
+    EXPECT_LT(decoder.Held(), 1024u);
+    decoder.Feed(std::string(kMaxApiFrameSize - 100, ' '));
+    ASSERT_TRUE(decoder.Next());
+    decoder.Feed(EncodeFrame("small"));
+    EXPECT_EQ(decoder.Next(), "small");
+    EXPECT_LE(decoder.Held(), 64u * 1024);
+}
+
 TEST(JsonFrame, RoundTripKeepsKeyOrder) {
     Json message = Json::object();
     message["zeta"] = 1;

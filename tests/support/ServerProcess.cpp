@@ -1,12 +1,14 @@
 #include "tests/support/ServerProcess.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -99,6 +101,10 @@ std::uint16_t ServerProcess::Start(std::uint16_t port) {
     std::vector<char*> argv = Argv(args);
     pid_ = ::fork();
     if (pid_ == 0) {
+        if (maxFiles_ != 0) {
+            const rlimit limit{maxFiles_, maxFiles_};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
         ::execv(kBinary.c_str(), argv.data());
         ::_exit(127);
     }
@@ -120,6 +126,23 @@ int ServerProcess::Stop() {
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
     return ExitStatus(status);
+}
+
+long ServerProcess::CpuTicks() const {
+    if (pid_ <= 0) return 0;
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    // After the command: state is field 3, utime 14 and stime 15.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
 }
 
 int ServerProcess::EndedBySignal() {

@@ -42,7 +42,13 @@ public:
     // The signal that ended the program once it has ended by itself; 0 while it runs.
     int EndedBySignal();
 
+    // The descriptor limit the program runs under from its next start (0: inherited).
+    void SetMaxFiles(unsigned long maxFiles) { maxFiles_ = maxFiles; }
+    // CPU time the running program has used, user and system, in clock ticks.
+    long CpuTicks() const;
+
     std::uint16_t ApiPort() const { return apiPort_; }
+    pid_t Pid() const { return pid_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }
     std::filesystem::path DatabasePath() const { return dataDir_ / "tarmolin.sqlite"; }
 
@@ -59,6 +65,7 @@ private:
     std::vector<std::string> extraArguments_;
     pid_t pid_ = -1;
     std::uint16_t apiPort_ = 0;
+    unsigned long maxFiles_ = 0;
 };
 
 }  // namespace test_support

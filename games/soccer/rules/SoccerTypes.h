@@ -1,25 +1,16 @@
 #pragma once
 
-// Plain types every part of the Soccer rules shares: the game type and formation values that
-// travel between devices, pitch points, and the two sides. The pitch lies in the x/y plane;
-// x runs from goal to goal. The owner's side (the first player of the match) defends the goal
+// Plain types every part of the Soccer rules shares: pitch points and the two sides (the game
+// type and formation come from match flow, which travels them). The pitch lies in the x/y
+// plane; x runs from goal to goal. The owner's side (the first player of the match) defends the goal
 // at negative x on every device and on the server alike.
 
 #include <cmath>
 #include <cstdint>
 
-namespace SOCCER {
+#include "match/rules/SoccerModes.h"
 
-enum class GAME_TYPE : std::int32_t { KICKOFF = 0, PENALTY = 1 };
-enum class GAME_FORMATION : std::int32_t {
-    FORMATION_131 = 0,
-    FORMATION_1121 = 1,
-    FORMATION_122 = 2,
-    FORMATION_14 = 3,
-    FORMATION_11111 = 4,
-    FORMATION_PENALTY_KEEPER = 5,
-    FORMATION_PENALTY_ATTACKER = 6,
-};
+namespace SOCCER {
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;

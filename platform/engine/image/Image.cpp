@@ -112,4 +112,13 @@ Image ResizeBilinear(const Image& image, int width, int height) {
     return out;
 }
 
+std::vector<std::uint32_t> PackedPixels(const Image& image) {
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const std::uint8_t* p = image.rgba.data() + i * 4;
+        out[i] = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    }
+    return out;
+}
+
 }  // namespace engine::image

@@ -40,5 +40,7 @@ Image Crop(const Image& image, int x, int y, int w, int h);
 Image CropCentredSquare(const Image& image);
 // Bilinear resampling (pixel centres aligned); an empty image for a size below 1.
 Image ResizeBilinear(const Image& image, int width, int height);
+// One 0xRRGGBBAA word per pixel, rows from the top (what the texture store takes).
+std::vector<std::uint32_t> PackedPixels(const Image& image);
 
 }  // namespace engine::image

@@ -73,8 +73,9 @@ Rect Image::DrawRect() const {
 }
 
 const std::vector<TextRun>& Text::Runs() const {
-    if (!parsed_ || parsedText_ != text || parsedRich_ != richText || parsedTags_ != allowedTags) {
-        runs_ = ParseRichText(text, richText ? allowedTags : 0u);
+    if (!parsed_ || parsedText_ != text || parsedRich_ != richText || parsedTags_ != allowedTags ||
+        parsedSprites_ != spriteCount) {
+        runs_ = ParseRichText(text, richText ? allowedTags : 0u, spriteCount);
         for (auto& run : runs_) {
             run.bold = run.bold || bold;
             run.italic = run.italic || italic;
@@ -82,6 +83,7 @@ const std::vector<TextRun>& Text::Runs() const {
         parsedText_ = text;
         parsedRich_ = richText;
         parsedTags_ = allowedTags;
+        parsedSprites_ = spriteCount;
         parsed_ = true;
     }
     return runs_;

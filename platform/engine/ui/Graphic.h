@@ -54,7 +54,8 @@ public:
 };
 
 // A label. `text` may hold markup (see RichText.h) when richText is set; allowedTags limits
-// which tags take effect (a chat line from another player keeps only sprites).
+// which tags take effect and spriteCount which inline sprites exist (a chat line from another
+// player keeps only the emoji set's sprites).
 class Text : public Graphic {
 public:
     // Measures runs at a font size within a wrapping width (0: no wrapping). The renderer
@@ -70,6 +71,7 @@ public:
     float maxSize = 40;
     bool richText = true;
     unsigned allowedTags = kAllTags;
+    int spriteCount = -1;  // -1: every index
     bool bold = false;
     bool italic = false;
     float lineSpacing = 1;
@@ -89,6 +91,7 @@ private:
     mutable std::string parsedText_;
     mutable bool parsedRich_ = false;
     mutable unsigned parsedTags_ = 0;
+    mutable int parsedSprites_ = -1;
     mutable bool parsed_ = false;
     mutable std::vector<TextRun> runs_;
 };

@@ -57,7 +57,7 @@ std::optional<int> ParseIndex(std::string_view v) {
 // Style state while scanning: stacks so that a closing tag restores the enclosing style.
 class Parser {
 public:
-    explicit Parser(unsigned allowed) : allowed_(allowed) {}
+    Parser(unsigned allowed, int spriteCount) : allowed_(allowed), spriteCount_(spriteCount) {}
 
     std::vector<TextRun> Run(std::string_view s) {
         std::size_t pos = 0;
@@ -102,7 +102,7 @@ private:
         }
         if (name == "sprite" && hasValue && Allowed(kTagSprite)) {
             const auto index = ParseIndex(Unquoted(value));
-            if (!index) return false;
+            if (!index || (spriteCount_ >= 0 && *index >= spriteCount_)) return false;
             Flush();
             TextRun sprite = Styled();
             sprite.sprite = *index;
@@ -136,6 +136,7 @@ private:
     }
 
     unsigned allowed_;
+    int spriteCount_;
     std::vector<TextRun> runs_;
     TextRun current_;
     std::vector<Color> colors_;
@@ -165,8 +166,8 @@ std::optional<Color> ParseColor(std::string_view text) {
     return std::nullopt;
 }
 
-std::vector<TextRun> ParseRichText(std::string_view markup, unsigned allowedTags) {
-    return Parser(allowedTags).Run(markup);
+std::vector<TextRun> ParseRichText(std::string_view markup, unsigned allowedTags, int spriteCount) {
+    return Parser(allowedTags, spriteCount).Run(markup);
 }
 
 std::string PlainText(const std::vector<TextRun>& runs) {

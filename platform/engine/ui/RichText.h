@@ -34,7 +34,8 @@ struct TextRun {
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
-std::vector<TextRun> ParseRichText(std::string_view markup, unsigned allowedTags = kAllTags);
+// With a sprite count, only <sprite=N> for N below it is an emoji; a larger N shows literally.
+std::vector<TextRun> ParseRichText(std::string_view markup, unsigned allowedTags = kAllTags, int spriteCount = -1);
 
 // The text a reader sees, without markup; sprites contribute nothing.
 std::string PlainText(const std::vector<TextRun>& runs);

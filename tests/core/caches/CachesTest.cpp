@@ -6,11 +6,11 @@
 #include "core/caches/DownloadPlayerInfoManager.h"
 #include "core/caches/DownloadTextureManager.h"
 #include "core/caches/Player_Item.h"
-#include "core/testing/ShellFixture.h"
 #include "platform/engine/image/Image.h"
 #include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Builders.h"
 #include "tests/platform/engine/web/TestHttpServer.h"
+#include "tests/support/ShellFixture.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "core/Backend_Manager.h"
 #include "core/Global.h"
 #include "core/caches/CacheObjects.h"
-#include "core/testing/ShellFixture.h"
 #include "match/challenge/InviteManager.h"
 #include "match/challenge/InviteObjects.h"
 #include "platform/engine/Time.h"
 #include "protocol/Messages.h"
+#include "tests/support/ShellFixture.h"
 
 class InviteFixture : public ::testing::Test {
 protected:

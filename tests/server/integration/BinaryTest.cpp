@@ -5,6 +5,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <thread>
+
+#include <unistd.h>
+
+#include <boost/asio.hpp>
 
 #include "platform/backend/Requests.h"
 #include "platform/backend/testing/PollUntil.h"
@@ -72,6 +77,37 @@ TEST(ServerBinary, AdminAccountsAndBalancesSurviveRestart) {
     EXPECT_EQ(shown["PlayerStatus"], 0);
     EXPECT_EQ(shown["NickName"], "Ada");
     EXPECT_EQ(again.Stop(), 0);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ServerBinary, AtTheDescriptorLimitAcceptPausesAndRecovers) {
+    auto dir = std::filesystem::temp_directory_path() / ("tarmolin-binary-" + server::RandomHex(6));
+    test_support::ServerProcess process(dir);
+    process.SetMaxFiles(48);
+    const std::uint16_t apiPort = process.Start();
+    ASSERT_NE(apiPort, 0);
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> hogs;
+    // More than the server has descriptors for: the kernel queues the rest.
+    for (int i = 0; i < 60; ++i) {
+        hogs.push_back(std::make_unique<boost::asio::ip::tcp::socket>(io));
+        hogs.back()->connect({boost::asio::ip::make_address("127.0.0.1"), apiPort});
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const long before = process.CpuTicks();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // A loop retrying at once would have used most of that second.
+    EXPECT_LT(process.CpuTicks() - before, ::sysconf(_SC_CLK_TCK) / 5);
+    hogs.clear();
+    backend::Settings settings;
+    settings.port = apiPort;
+    backend::Client client(settings);
+    client.Start();
+    auto reply = Call(client, [&](backend::ReplyCallback cb) {
+        backend::LogEventRequest(client).SetEventKey("LOAD_DATA_PLAYER").Send(std::move(cb));
+    });
+    EXPECT_EQ(reply.GetErrors().GetString("error"), "notAuthenticated");
+    EXPECT_EQ(process.Stop(), 0);
     std::filesystem::remove_all(dir);
 }
 

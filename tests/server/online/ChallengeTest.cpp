@@ -121,5 +121,23 @@ TEST_F(ChallengeTest, ChallengesTheGamesCannotSeatOrPayAreRefused) {
     EXPECT_EQ(Accept(c, id).GetErrors().GetString("error"), "notChallenged");
 }
 
+TEST_F(ChallengeTest, AFloodOfChallengesIsCutPerChallengerAndPerVictimWhoStaysServed) {
+    auto& victim = Player(1000);
+    auto& other = Player(1000);
+    std::vector<OnlinePlayer*> challengers{&Player(1000), &Player(1000), &Player(1000)};
+    int made = 0;
+    for (auto* from : challengers)
+        for (int i = 0; i < challenge::Challenges::kMadePerWindow; ++i)
+            if (!Challenge(*from, "1/100/2", {victim.id}).HasErrors()) ++made;
+    EXPECT_EQ(made, challenge::Challenges::kIssuedPerWindow);
+    EXPECT_EQ(Challenge(*challengers[0], "1/100/2", {other.id}).GetErrors().GetString("error"), "rateLimited");
+    // A refused challenge reaches nobody, and the victim's link is untouched.
+    const auto issued = static_cast<std::size_t>(challenge::Challenges::kIssuedPerWindow);
+    ASSERT_TRUE(Until([&] { return victim.Count(protocol::kChallengeIssuedMessage) == issued; }));
+    EXPECT_EQ(other.Count(protocol::kChallengeIssuedMessage), 0u);
+    EXPECT_TRUE(victim.client->IsAvailable());
+    EXPECT_FALSE(Event(*victim.client, "LOAD_DATA_PLAYER").HasErrors());
+}
+
 }  // namespace
 }  // namespace server::testing

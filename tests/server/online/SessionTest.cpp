@@ -139,18 +139,51 @@ TEST_F(SessionTest, OnlyPeerOpcodesReachOtherPlayersAndChatIsCapped) {
     EXPECT_TRUE(b.PacketsOf(1).empty());
 }
 
-TEST_F(SessionTest, AWrongOrBusyTokenIsRefused) {
+TEST_F(SessionTest, AWrongTokenIsRefused) {
     auto group = Matched(2, "WHOT_2", 100);
     ASSERT_TRUE(ConnectAll(group));
-    OnlinePlayer& thief = Player(0);
-    thief.messages[protocol::kMatchFoundMessage] = group[0]->messages[protocol::kMatchFoundMessage];
-    Connect(thief);  // the token is already bound to a live connection
-    ASSERT_TRUE(Until([&] { return !thief.readyEvents.empty(); }));
-    EXPECT_FALSE(thief.readyEvents.back());
-    Connect(thief, "not-a-token");
-    ASSERT_TRUE(Until([&] { return thief.readyEvents.size() == 2; }));
-    EXPECT_FALSE(thief.readyEvents.back());
+    OnlinePlayer& stranger = Player(0);
+    stranger.messages[protocol::kMatchFoundMessage] = group[0]->messages[protocol::kMatchFoundMessage];
+    Connect(stranger, "not-a-token");
+    ASSERT_TRUE(Until([&] { return !stranger.readyEvents.empty(); }));
+    EXPECT_FALSE(stranger.readyEvents.back());
     EXPECT_TRUE(group[0]->rt->IsReady());
+}
+
+TEST_F(SessionTest, TheSameTokenDialledAgainTakesTheOldLinksPlace) {
+    auto group = Matched(2, "WHOT_2", 100);
+    ASSERT_TRUE(StartSession(group));
+    auto& a = *group[0];
+    auto& b = *group[1];
+    // The old link is still open as far as the server knows: its owner has moved on.
+    auto stale = std::move(a.rt);
+    Connect(a);
+    ASSERT_TRUE(Until([&] { return a.rt->IsReady() && !stale->IsReady(); }));
+    EXPECT_EQ(a.rt->PeerId(), 1u);
+    EXPECT_EQ(std::count(a.readyEvents.begin(), a.readyEvents.end(), false), 1);  // the old link, closed by the server
+    a.rt->Send(TestPotScript::kState, {}, {0});
+    ASSERT_TRUE(Until([&] { return !a.PacketsOf(TestPotScript::kState).empty(); }));
+    a.rt->Send(1, protocol::PacketData().SetString(1, "still here"), {});
+    ASSERT_TRUE(Until([&] { return !b.PacketsOf(1).empty(); }));
+    PollFor(std::chrono::milliseconds(500));  // past the reconnect window: nobody left
+    EXPECT_TRUE(b.PacketsOf(98).empty());
+}
+
+TEST_F(SessionTest, AChatFloodIsCutPerSenderAndTheOthersStayServed) {
+    auto group = Matched(2, "WHOT_2", 100);
+    ASSERT_TRUE(StartSession(group));
+    auto& a = *group[0];
+    auto& b = *group[1];
+    for (int i = 0; i < 2000; ++i) a.rt->Send(1, protocol::PacketData().SetString(1, std::string(200, 'x')), {});
+    // Answered only after the server has read every line before it.
+    a.rt->Send(TestPotScript::kState, {}, {0});
+    ASSERT_TRUE(Until([&] { return !a.PacketsOf(TestPotScript::kState).empty(); }));
+    b.rt->Send(TestPotScript::kState, {}, {0});
+    ASSERT_TRUE(Until([&] { return !b.PacketsOf(TestPotScript::kState).empty(); }));
+    PollFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(b.PacketsOf(1).size(), static_cast<std::size_t>(relay::Relay::kChatLinesPerWindow));
+    EXPECT_TRUE(b.rt->IsReady());
+    EXPECT_TRUE(a.rt->IsReady());
 }
 
 TEST_F(SessionTest, APotIsPaidOnceEvenWhenItsEndIsTriggeredTwice) {

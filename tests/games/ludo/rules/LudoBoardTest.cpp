@@ -79,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Practice draws the turn: the user takes its colour, the others follow round the board.
         SeatColourCase{4, 0, 3, {Blue, Yellow, Green, Red}},
         SeatColourCase{2, 0, 1, {Green, Blue}},
-        SeatColourCase{3, 1, 0, {Red, Yellow, Green}}));
+        SeatColourCase{3, 1, 0, {Red, Yellow, Green}}),
+    [](const testing::TestParamInfo<SeatColourCase>& instance) {
+        const SeatColourCase& c = instance.param;
+        return "Players" + std::to_string(c.players) + "_Seat" + std::to_string(c.myIndex) + "_BoardTurn" +
+               std::to_string(c.boardTurn);
+    });
 
 TEST(LudoBoard, OnlineBoardTurnMatchesTheUsersSeat) {
     EXPECT_EQ(OnlineBoardTurn(2, 1), 2);  // the second of two sees the board turned half-way

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/games/ludo/rules/LudoTestSupport.h"
 
 namespace LUDO {
@@ -43,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         SixThreeCase{"leave yard", 10, 39, {0, 0, 6}},
         // A 6 that reaches home (1000) or captures (500) wins over leaving the yard.
         SixThreeCase{"reach home", kHomeIndex - 6, 39, {1, 0, 6}},
-        SixThreeCase{"capture", 10, 42, {1, 0, 6}}));
+        SixThreeCase{"capture", 10, 42, {1, 0, 6}}),
+    [](const testing::TestParamInfo<SixThreeCase>& instance) {
+        std::string name = instance.param.name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
 
 TEST(LudoBot, AfterTheSixTheThreeCaptures) {
     GameState state = Placed(NewGame(2), 0, {39});

@@ -137,7 +137,13 @@ TEST_P(LudoBotGames, BotsPlayAGameToItsWinnerWithinTheRules) {
 INSTANTIATE_TEST_SUITE_P(Seeds, LudoBotGames,
                          testing::Values(BotGame{4, 4, 1}, BotGame{4, 4, 2}, BotGame{2, 4, 3},
                                          BotGame{3, 4, 4}, BotGame{4, 1, 5}, BotGame{2, 1, 6},
-                                         BotGame{2, 4, 7, 0}, BotGame{4, 4, 8, 2}));
+                                         BotGame{2, 4, 7, 0}, BotGame{4, 4, 8, 2}),
+                         [](const testing::TestParamInfo<BotGame>& instance) {
+                             const BotGame& g = instance.param;
+                             return "Players" + std::to_string(g.players) + "_ToWin" + std::to_string(g.seedsToWin) +
+                                    "_Seed" + std::to_string(g.seed) +
+                                    (g.timedOutSeat < 0 ? "" : "_TimedOutSeat" + std::to_string(g.timedOutSeat));
+                         });
 
 }  // namespace
 }  // namespace LUDO

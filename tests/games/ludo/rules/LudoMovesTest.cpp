@@ -34,7 +34,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CanMoveCase{kHomeIndex - 3, 4, false},  // would overshoot
                     CanMoveCase{kHomeIndex - 1, 1, true},
                     CanMoveCase{kHomeIndex, 1, false},      // at home a seed never moves
-                    CanMoveCase{kHomeIndex, 6, false}));
+                    CanMoveCase{kHomeIndex, 6, false}),
+    [](const testing::TestParamInfo<CanMoveCase>& instance) {
+        const CanMoveCase& c = instance.param;
+        const std::string from = c.position == kYardPosition ? "Yard"
+                                 : c.position == kHomeIndex  ? "Home"
+                                                             : std::to_string(c.position);
+        return "From" + from + "_Steps" + std::to_string(c.steps);
+    });
 
 TEST(LudoMoves, LeavingTheYardStopsOnTheStartSquareAndUsesTheSix) {
     const GameState state = Rolled(NewGame(2), 6, 3);

@@ -108,6 +108,12 @@ TEST(ImageTest, BilinearResize) {
     EXPECT_TRUE(engine::image::ResizeBilinear(g, 0, 4).IsEmpty());
 }
 
+TEST(ImageTest, PackedPixelsAreRgbaWordsRowsFromTheTop) {
+    Image image(2, 2);
+    image.rgba = {0x11, 0x22, 0x33, 0x44, 0, 0, 0, 0, 0, 0, 0, 0, 0xaa, 0xbb, 0xcc, 0xdd};
+    EXPECT_EQ(PackedPixels(image), (std::vector<std::uint32_t>{0x11223344u, 0, 0, 0xaabbccddu}));
+}
+
 TEST(ImageTest, DecodeCropResizeEncodeChain) {
     auto png = engine::image::EncodePng(Gradient(40, 24));
     auto decoded = engine::image::Decode(png);

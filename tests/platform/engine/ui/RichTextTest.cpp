@@ -72,6 +72,13 @@ TEST(RichText, DisallowedTagsStayText) {
     EXPECT_EQ(runs[1].sprite, 3);
 }
 
+TEST(RichText, SpritesBeyondTheCountStayText) {
+    const auto runs = ParseRichText("<sprite=4><sprite=3>", kTagSprite, 4);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "<sprite=4>");
+    EXPECT_EQ(runs[1].sprite, 3);
+}
+
 TEST(RichText, NamedAndHexColours) {
     EXPECT_EQ(ParseColor("blue"), Color::Rgba8(0, 0, 255));
     EXPECT_EQ(ParseColor("Red"), kRed);

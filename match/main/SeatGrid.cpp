@@ -1,0 +1,32 @@
+#include "match/main/SeatGrid.h"
+
+#include "platform/engine/ui/Theme.h"
+
+namespace match_main {
+
+void SeatGrid::Draw(const GameSpec& spec, std::int32_t players, const std::vector<std::string>& ids) const {
+    const SeatLayout* layout = LayoutFor(spec, players);
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const bool rowShown = layout && static_cast<std::int32_t>(r) < layout->rows;
+        if (rows[r]) rows[r]->SetActive(rowShown);
+        const std::int32_t perRow = layout ? layout->perRow : 0;
+        for (std::size_t c = 0; r < seats.size() && c < seats[r].size(); ++c) {
+            const bool shown = rowShown && static_cast<std::int32_t>(c) < perRow;
+            auto& seat = seats[r][c];
+            if (!seat) continue;
+            seat->gameObject().SetActive(shown);
+            if (shown) seat->SetPlayer(k < ids.size() ? ids[k] : "");
+            if (shown) ++k;
+        }
+        for (std::size_t c = 0; r < marks.size() && c < marks[r].size(); ++c)
+            if (marks[r][c]) marks[r][c]->SetActive(rowShown && static_cast<std::int32_t>(c) < perRow - 1);
+    }
+}
+
+void CupLights::Draw(std::size_t filled) const {
+    for (std::size_t i = 0; i < lights.size(); ++i)
+        if (lights[i]) lights[i]->color = i < filled ? engine::ui::Theme::Current().switchOn : engine::ui::Theme::Current().switchOff;
+}
+
+}  // namespace match_main

@@ -71,6 +71,15 @@ protected:
         return group;
     }
 
+    // A kick-off game, with the owner's pull from its fifth disc that scores from the kick-off
+    // places found first.
+    std::vector<OnlinePlayer*> StartedKickOff(GAME_FORMATION owner, GAME_FORMATION other, SOCCER::Vec3& scoring) {
+        const auto pointer = ScoringPointer(MirrorOf(SOCCER::GAME_TYPE::KICKOFF, {owner, other}), Side::Owner, 5);
+        EXPECT_TRUE(pointer);
+        scoring = pointer.value_or(SOCCER::Vec3{});
+        return Started("SOCCER_2_KICKOFF", owner, other);
+    }
+
     static std::vector<backend::RtPacket> FromServer(const OnlinePlayer& p, std::int32_t opCode) {
         std::vector<backend::RtPacket> out;
         for (const auto& packet : p.PacketsOf(opCode))
@@ -125,10 +134,8 @@ protected:
 // that reaches the limit pays the scorer once, before the table that shows it.
 TEST_F(SoccerScriptTest, AKickOffGoalIsJudgedOnTheServersReplayAndPaysOnlyItsScorer) {
     options.match.Goals_Limit = 1;
-    const auto mirror = MirrorOf(SOCCER::GAME_TYPE::KICKOFF, {GAME_FORMATION::FORMATION_131, GAME_FORMATION::FORMATION_14});
-    const auto pointer = ScoringPointer(mirror, Side::Owner, 5);
-    ASSERT_TRUE(pointer);
-    auto group = Started("SOCCER_2_KICKOFF", GAME_FORMATION::FORMATION_131, GAME_FORMATION::FORMATION_14);
+    SOCCER::Vec3 pointer;
+    auto group = StartedKickOff(GAME_FORMATION::FORMATION_131, GAME_FORMATION::FORMATION_14, pointer);
     auto& owner = *group[0];
     auto& other = *group[1];
     const auto start = wire::ReadStart(owner.PacketsOf(100)[0].data);
@@ -156,7 +163,7 @@ TEST_F(SoccerScriptTest, AKickOffGoalIsJudgedOnTheServersReplayAndPaysOnlyItsSco
     PollFor(std::chrono::milliseconds(50));
     EXPECT_EQ(FromServer(owner, wire::kNextTurn).size(), 2u);
 
-    Release(owner, other, 5, *pointer);
+    Release(owner, other, 5, pointer);
     // The shooter's own rest claims no goal; the stream reaches the watcher for display only.
     wire::Snapshot still{std::vector<SOCCER::Vec3>(33), false, true};
     owner.rt->Send(wire::kSnapshot, wire::WriteSnapshot(still), {});
@@ -181,17 +188,15 @@ TEST_F(SoccerScriptTest, AKickOffGoalIsJudgedOnTheServersReplayAndPaysOnlyItsSco
 // The clock runs out while the last shot rolls: its goal counts and the match ends with it.
 TEST_F(SoccerScriptTest, TimeUpWithTheLastShotInFlightEndsOnceThatShotsGoalIsScored) {
     options.match.GameTime = 1.5f;
-    const auto mirror = MirrorOf(SOCCER::GAME_TYPE::KICKOFF, {GAME_FORMATION::FORMATION_131, GAME_FORMATION::FORMATION_122});
-    const auto pointer = ScoringPointer(mirror, Side::Owner, 5);
-    ASSERT_TRUE(pointer);
-    auto group = Started("SOCCER_2_KICKOFF", GAME_FORMATION::FORMATION_131, GAME_FORMATION::FORMATION_122);
+    SOCCER::Vec3 pointer;
+    auto group = StartedKickOff(GAME_FORMATION::FORMATION_131, GAME_FORMATION::FORMATION_122, pointer);
     auto& owner = *group[0];
     auto& other = *group[1];
     GiveUpTurn(owner);
     ASSERT_TRUE(HandedOver(group, 1));
     GiveUpTurn(other);
     ASSERT_TRUE(HandedOver(group, 2));
-    Release(owner, other, 5, *pointer);
+    Release(owner, other, 5, pointer);
     PollFor(std::chrono::milliseconds(1700));
     EXPECT_EQ(Status(owner).winner, "");  // nothing ends while the shot is in flight
     other.rt->Send(wire::kStopMovement, {}, {0});

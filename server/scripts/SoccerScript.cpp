@@ -42,7 +42,7 @@ std::string Named(std::optional<Side> goalOwner) {
 physics::Body& SoccerTable::Body(Side side, int index) { return pitch.Disc(SOCCER::Index(side) * SOCCER::kTeamSize + index); }
 
 const physics::Body& SoccerTable::Body(Side side, int index) const {
-    return const_cast<physics::scenarios::SoccerPitch&>(pitch).Disc(SOCCER::Index(side) * SOCCER::kTeamSize + index);
+    return pitch.Disc(SOCCER::Index(side) * SOCCER::kTeamSize + index);
 }
 
 void SoccerTable::Place(const SOCCER::Placement& placement, int size) {
@@ -67,7 +67,7 @@ void SoccerTable::MoveDisc(Side side, int index, SOCCER::Vec3 position) {
 }
 
 SOCCER::Vec3 SoccerTable::Ball() const {
-    return FromPhysics(const_cast<physics::scenarios::SoccerPitch&>(pitch).Ball().Position());
+    return FromPhysics(pitch.Ball().Position());
 }
 
 int SoccerTable::DiscsInGoals() const {
@@ -106,7 +106,7 @@ wire::Snapshot SoccerTable::ViewOf(Side receiver) const {
         snapshot.vectors.push_back(FromPhysics(body.LinearVelocity()));
         snapshot.vectors.push_back(FromPhysics(body.AngularVelocity()));
     };
-    add(const_cast<physics::scenarios::SoccerPitch&>(pitch).Ball());
+    add(pitch.Ball());
     for (const Side side : {SOCCER::Opposite(receiver), receiver})
         for (int i = 0; i < teamSize; ++i) add(Body(side, i));
     return snapshot;

@@ -24,8 +24,7 @@ public:
     SOCCER::Vec3 Disc(SOCCER::Side side, int index) const;
     void MoveDisc(SOCCER::Side side, int index, SOCCER::Vec3 position);
     SOCCER::Vec3 Ball() const;
-    // The discs in play lying in a goal, in the order the rules move them out (own team first
-    // does not matter here: both teams, owner's first).
+    // The discs in play lying in a goal.
     int DiscsInGoals() const;
     // Moves every disc in play that lies in a goal out to a free place; those without one stay.
     void MoveDiscsOutOfGoals(SOCCER::Chance& chance);

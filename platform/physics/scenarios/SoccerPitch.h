@@ -26,8 +26,10 @@ public:
 
     World& GetWorld() { return world_; }
     Body& Ball() { return *ball_; }
+    const Body& Ball() const { return *ball_; }
     // 0-4 defend the goal at negative x, 5-9 the other one.
     Body& Disc(int i) { return *discs_[static_cast<std::size_t>(i)]; }
+    const Body& Disc(int i) const { return *discs_[static_cast<std::size_t>(i)]; }
     void PlaceFormation();
     // Every disc and the ball at rest at these places (the ball at the pitch's z), with the
     // settle counts started afresh.

@@ -52,8 +52,9 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Main", scenes::BuildDiceMain);
     add("SNOOKER_Main", scenes::BuildSnookerMain);
     add("SOCCER_Main", scenes::BuildSoccerMain);
+    add("WHOT_Game", scenes::BuildWhotGame);
     add("DICE_Game", scenes::BuildDiceGame);
-    for (const char* game : {"WHOT_Game", "LUDO_Game", "SNOOKER_Game", "SOCCER_Game"})
+    for (const char* game : {"LUDO_Game", "SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();
 }

@@ -50,7 +50,8 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Main", scenes::BuildDiceMain);
     add("SNOOKER_Main", scenes::BuildSnookerMain);
     add("SOCCER_Main", scenes::BuildSoccerMain);
-    for (const char* game : {"WHOT_Game", "LUDO_Game", "DICE_Game", "SNOOKER_Game", "SOCCER_Game"})
+    add("LUDO_Game", scenes::BuildLudoGame);
+    for (const char* game : {"WHOT_Game", "DICE_Game", "SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();
 }

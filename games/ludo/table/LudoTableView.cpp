@@ -234,12 +234,13 @@ LudoTableView& LudoTableView::Build(engine::GameObject& parent, LudoGameControll
     chooser.SetActive(false);
     view.chooser_ = &chooser;
     // Whose turn, in the seat's colour on a pale badge so that every colour reads.
-    auto& badge = ui::CreateImage(table, "IMG_Turn", ui::Centre(400, 110, boardCentre.x + kBoardSize / 2 + 450, boardCentre.y),
+    auto& badge = ui::CreateImage(table, "IMG_Turn", ui::Centre(400, 110, boardCentre.x + kBoardSize / 2 + 400, boardCentre.y),
                                   Color::Rgba8(245, 240, 225));
     badge.GetComponent<ui::Image>()->raycastTarget = false;
-    view.turn_ = ui::CreateText(table, "TXT_Turn", ui::Centre(380, 100, boardCentre.x + kBoardSize / 2 + 450, boardCentre.y), "", 44)
+    view.turn_ = ui::CreateText(table, "TXT_Turn", ui::Centre(380, 100, boardCentre.x + kBoardSize / 2 + 400, boardCentre.y), "", 44)
                      .GetComponent<ui::Text>();
     view.turn_->bold = true;
+    view.turn_->alignment = ui::TextAnchor::MiddleCenter;
     view.LateUpdate();
     return view;
 }

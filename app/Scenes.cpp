@@ -3,6 +3,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "core/LoadSceneManager.h"
 #include "core/NotificationListObjects.h"
+#include "core/ShellCalls.h"
 #include "match/messages/ScriptMessageManager.h"
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
@@ -10,6 +11,7 @@
 #include "match/challenge/InviteObjects.h"
 #include "match/main/GameSpec.h"
 #include "platform/engine/Scene.h"
+#include "platform/webview/Browser.h"
 
 namespace app {
 namespace {
@@ -50,8 +52,9 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Main", scenes::BuildDiceMain);
     add("SNOOKER_Main", scenes::BuildSnookerMain);
     add("SOCCER_Main", scenes::BuildSoccerMain);
+    add("DICE_Game", scenes::BuildDiceGame);
     add("LUDO_Game", scenes::BuildLudoGame);
-    for (const char* game : {"WHOT_Game", "DICE_Game", "SNOOKER_Game", "SOCCER_Game"})
+    for (const char* game : {"WHOT_Game", "SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();
 }

@@ -270,7 +270,7 @@ void LudoGameController::Update() {
         }
         return;
     }
-    if (stage_ == Stage::Over) return;
+    if (stage_ == Stage::Over || stage_ == Stage::NotLaidOut) return;
     if (walking_) walked_ += dt;
     if (stage_ != Stage::NotStarted && clockFill_ > 0) {
         clockFill_ -= dt / std::max(1.0f, Ludo_GameManager::Instance().playerTime);
@@ -306,6 +306,7 @@ void LudoGameController::Update() {
             return AfterMove();
         case Stage::Ending:
             return FinishTurn();
+        case Stage::NotLaidOut:
         case Stage::WaitingForServer:
         case Stage::Over:
             return;
@@ -314,7 +315,7 @@ void LudoGameController::Update() {
 
 bool LudoGameController::ServerRoll(const std::string& playerId, int first, int second) {
     const int seat = SeatOf(playerId);
-    if (stage_ == Stage::Over || stage_ == Stage::NotStarted) return true;
+    if (stage_ == Stage::Over || stage_ == Stage::NotStarted || stage_ == Stage::NotLaidOut) return true;
     if (seat < 0 || seat != state_.currentPlayerIndex || state_.phase != TurnPhase::WaitingForRoll) return false;
     if (first < 1 || first > kDieFaces || second < 1 || second > kDieFaces) return false;
     StartRoll(first, second);
@@ -322,7 +323,7 @@ bool LudoGameController::ServerRoll(const std::string& playerId, int first, int 
 }
 
 bool LudoGameController::ServerMove(const std::string& playerId, int seed, int from, int steps) {
-    if (stage_ == Stage::Over || stage_ == Stage::NotStarted) return true;
+    if (stage_ == Stage::Over || stage_ == Stage::NotStarted || stage_ == Stage::NotLaidOut) return true;
     const int seat = SeatOf(playerId);
     if (seat < 0 || seat != state_.currentPlayerIndex || !IsValidSeed(state_, {seat, seed})) return false;
     if (walking_) AfterWalkNow();
@@ -374,7 +375,7 @@ bool LudoGameController::ServerState(const std::string& current, bool awaitingRo
     next.phase = awaitingRoll ? TurnPhase::WaitingForRoll : TurnPhase::Rolled;
     state_ = std::move(next);
     if (winnerSeat >= 0) return ServerWinner(winner), true;
-    const bool wasStarted = stage_ != Stage::NotStarted;
+    const bool wasStarted = stage_ != Stage::NotStarted && stage_ != Stage::NotLaidOut;
     if (!wasStarted) return true;  // the start names the player
     SetTurn(currentSeat);
     clockFill_ = std::clamp(1 - turnUsedSeconds / std::max(1.0f, Ludo_GameManager::Instance().playerTime), 0.0f, 1.0f);

@@ -36,6 +36,7 @@ public:
     static constexpr float kLoseResultDelay = 7;
 
     enum class Stage {
+        NotLaidOut,  // before initialize
         NotStarted,  // laid out, the start is due
         WaitingForRoll,
         Rolling,     // the dice spin until their faces show
@@ -138,7 +139,7 @@ private:
     int myIndex_ = 0;
     int boardTurn_ = 0;
     bool online_ = false;
-    Stage stage_ = Stage::NotStarted;
+    Stage stage_ = Stage::NotLaidOut;
     float wait_ = 0;  // seconds until the stage's next step
     std::pair<int, int> faces_{0, 0};
     std::vector<Candidate> offered_;

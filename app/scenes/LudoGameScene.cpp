@@ -113,6 +113,9 @@ void BuildLudoGame(const AppConfig&) {
         LUDO::LudoTableView::Build(*playLayer, table, {-120, -40}, names);
     };
     rt.formatPlayerList = layOut;
+    rt.showBubble = [playLayer](const std::string& playerId, const std::string& text) {
+        if (auto* view = playLayer->GetComponentInChildren<LUDO::LudoTableView>()) view->ShowChat(playerId, text);
+    };
     rt.hideMenuChat = [f] { f->Hide_AllMenuChat(); };
 
     if (CommonSoundManager::Instance) CommonSoundManager::Instance->Stop_Music();

@@ -8,6 +8,8 @@
 #include "core/Global.h"
 #include "games/ludo/Ludo_GameManager.h"
 #include "games/ludo/table/LudoGameController.h"
+#include "games/ludo/table/LudoTableView.h"
+#include "match/ingame/ChatLine.h"
 #include "match/contexts/Global_Ludo.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/render/Renderer.h"
@@ -98,6 +100,23 @@ TEST(LudoGameTest, OffScreenRenderShowsEveryColoursSeedsTheDiceAndWhoseTurn) {
     EXPECT_FALSE(harness::FindByPath(LudoPractice::Seat((current + 1) % 4, "Dice#"))->activeInHierarchy());
     EXPECT_EQ(harness::FindByPath("Canvas_GamePlay/Layer_GamePlay/Ludo_Table/TXT_Turn")->GetComponent<engine::ui::Text>()->text,
               "BOT" + std::to_string(current + 1) + "'S TURN");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LudoGameTest, ChatLinesShowOverTheSendersSeatInLudosLargerType) {
+    LudoPractice f(2);
+    auto* view = harness::FindByPath("Canvas_GamePlay/Layer_GamePlay/Ludo_Table")->GetComponent<LUDO::LudoTableView>();
+    ASSERT_NE(view, nullptr);
+    auto* bubble = harness::FindByPath(LudoPractice::Seat(0, "Seat#/ChatBubble/TXT_Chat"))->GetComponent<engine::ui::Text>();
+    view->ShowChat("_BOT0", "<b>hi</b>");
+    EXPECT_EQ(bubble->fontSize, LUDO::LudoTableView::kTextFontSize);
+    EXPECT_EQ(bubble->allowedTags, engine::ui::kTagSprite) << "a sender's markup other than emoji shows literally";
+    view->ShowChat("_BOT0", ingame::EmojiLine(3));
+    EXPECT_EQ(bubble->fontSize, LUDO::LudoTableView::kEmojiFontSize);
+    view->ShowChat("nobody", "x");  // not at the table: nothing
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "games/ludo/table/LudoBoardLayout.h"
 #include "games/ludo/table/LudoGameController.h"
+#include "match/ingame/ChatLine.h"
 #include "platform/engine/render/Painter.h"
 #include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Builders.h"
@@ -197,6 +198,16 @@ LudoTableView& LudoTableView::Build(engine::GameObject& parent, LudoGameControll
         const std::string name = seat < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(seat)] : std::string();
         s.name = ui::CreateText(avatar, "TXT_Name", ui::Centre(300, 40, 0, -60), name, 30).GetComponent<ui::Text>();
         s.avatar = &avatar;
+        auto& bubble = ui::CreateImage(avatar, "ChatBubble", ui::Centre(300, 90, 0, 120), Color::White());
+        bubble.GetComponent<ui::Image>()->raycastTarget = false;
+        auto& chat = bubble.AddComponent<Game_ChatItem>();
+        auto& line = ui::CreateText(bubble, "TXT_Chat", ui::Fill(6), "", kTextFontSize);
+        line.GetComponent<ui::Text>()->color = Color::Black();
+        line.GetComponent<ui::Text>()->alignment = ui::TextAnchor::MiddleCenter;
+        chat.TXTPRO = *line.GetComponent<ui::Text>();
+        chat.Canvas_Group = bubble.AddComponent<ui::CanvasGroup>();
+        chat.Canvas_Group->alpha = 0;
+        s.bubble = &chat;
         view.seats_.push_back(s);
 
         std::array<ui::Button*, kSeedsPerPlayer> buttons{};
@@ -268,6 +279,16 @@ void LudoTableView::TapSeed(int seed) {
         return;
     }
     controller_->TapSeed(seed, first != 0 ? 0 : 1);
+}
+
+void LudoTableView::ShowChat(const std::string& playerId, const std::string& text) {
+    const auto& order = controller_->SeatOrder();
+    const auto it = std::find(order.begin(), order.end(), playerId);
+    if (it == order.end()) return;
+    Game_ChatItem* bubble = seats_[static_cast<std::size_t>(it - order.begin())].bubble;
+    bubble->SetProperties(text);
+    // Ludo's bubbles use larger type than the shared one.
+    bubble->TXTPRO->fontSize = text.find("<sprite") != std::string::npos ? kEmojiFontSize : kTextFontSize;
 }
 
 void LudoTableView::Click_Step(int valueIndex) {

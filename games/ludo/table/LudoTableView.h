@@ -15,6 +15,8 @@
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 
+class Game_ChatItem;
+
 namespace LUDO {
 
 class LudoGameController;
@@ -34,6 +36,11 @@ public:
 
     void LateUpdate() override;
 
+    // A chat line over the seat of `playerId` (the user's own line included).
+    void ShowChat(const std::string& playerId, const std::string& text);
+    static constexpr float kEmojiFontSize = 70;
+    static constexpr float kTextFontSize = 30;
+
     // The die chooser's buttons.
     void Click_Step(int valueIndex);
 
@@ -44,6 +51,7 @@ private:
         engine::ui::Image* clock = nullptr;
         engine::ui::Text* name = nullptr;
         engine::GameObject* avatar = nullptr;
+        class ::Game_ChatItem* bubble = nullptr;
     };
     void TapSeed(int seed);
     engine::ui::Vec2 CellPosition(engine::ui::Vec2 cell) const;

@@ -54,7 +54,8 @@ void RegisterScenes(const AppConfig& config) {
     add("SOCCER_Main", scenes::BuildSoccerMain);
     add("WHOT_Game", scenes::BuildWhotGame);
     add("DICE_Game", scenes::BuildDiceGame);
-    for (const char* game : {"LUDO_Game", "SNOOKER_Game", "SOCCER_Game"})
+    add("LUDO_Game", scenes::BuildLudoGame);
+    for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();
 }

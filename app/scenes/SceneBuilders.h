@@ -22,6 +22,7 @@ engine::GameObject& BuildFriendPage(engine::GameObject& parent);
 void BuildWhotMain(const AppConfig& config);
 void BuildLudoMain(const AppConfig& config);
 void BuildDiceMain(const AppConfig& config);
+void BuildLudoGame(const AppConfig& config);
 void BuildSnookerMain(const AppConfig& config);
 void BuildSoccerMain(const AppConfig& config);
 void BuildDiceGame(const AppConfig& config);

@@ -54,6 +54,7 @@ void RegisterScenes(const AppConfig& config) {
     add("SOCCER_Main", scenes::BuildSoccerMain);
     add("WHOT_Game", scenes::BuildWhotGame);
     add("DICE_Game", scenes::BuildDiceGame);
+    add("DICE_RollerDemo", scenes::BuildDiceRollerDemo);
     add("LUDO_Game", scenes::BuildLudoGame);
     for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);

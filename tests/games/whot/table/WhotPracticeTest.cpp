@@ -136,3 +136,44 @@ TEST_F(WhotTable, SeatsAndFansFollowThePlayOrder) {
 
 }  // namespace
 }  // namespace whot_test
+
+namespace whot_test {
+namespace {
+
+TEST_F(WhotTable, PracticeBarHasNoPrizeNorChatAndItsBalancesRoll) {
+    Global::Real_Coins = 1000;
+    Enter(2);
+    auto& bar = *Whot_GameTopViewManager::Instance;
+    EXPECT_EQ(bar.TXT_Prize->text, "");
+    EXPECT_FALSE(bar.BTN_CHAT->interactable);
+    EXPECT_FALSE(bar.BTN_EMOJI->interactable);
+    EXPECT_EQ(bar.TXT_RealCoins->text, "₦1,000");
+    Global::Real_Coins = 2000;
+    app->Step(1);
+    EXPECT_EQ(bar.TXT_RealCoins->text, "₦1,050");
+    app->Step(1);
+    EXPECT_EQ(bar.TXT_RealCoins->text, "₦1,097");
+    Seconds(5);
+    EXPECT_EQ(bar.TXT_RealCoins->text, "₦2,000");
+    Global::Real_Coins = 0;
+}
+
+TEST_F(WhotTable, SoundsFollowTheEffectsSwitch) {
+    Enter(2);
+    auto& sound = *Whot_GameSoundManager::Instance;
+    sound.Played.clear();
+    sound.StartCoroutine(sound.Play_WhotCard(Whot_CardShap::BACK));
+    ASSERT_EQ(sound.Played.size(), 1u);  // only the opening line
+    EXPECT_TRUE(sound.Played[0] == "Clip_Special_20_INeed" || sound.Played[0] == "Clip_Special_20_GiveMe");
+    sound.StartCoroutine(sound.Play_WhotCard(Whot_CardShap::STAR));
+    EXPECT_EQ(sound.Played.back(), "Clip_Shape_Star");
+    Global::IsSoundEffect = false;
+    sound.Played.clear();
+    sound.Play_Foul();
+    sound.StartCoroutine(sound.Play_Special(2));
+    EXPECT_TRUE(sound.Played.empty());
+    Global::IsSoundEffect = true;
+}
+
+}  // namespace
+}  // namespace whot_test

@@ -52,9 +52,10 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Main", scenes::BuildDiceMain);
     add("SNOOKER_Main", scenes::BuildSnookerMain);
     add("SOCCER_Main", scenes::BuildSoccerMain);
+    add("WHOT_Game", scenes::BuildWhotGame);
     add("DICE_Game", scenes::BuildDiceGame);
     add("LUDO_Game", scenes::BuildLudoGame);
-    for (const char* game : {"WHOT_Game", "SNOOKER_Game", "SOCCER_Game"})
+    for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();
 }

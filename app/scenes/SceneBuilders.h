@@ -28,6 +28,7 @@ void BuildSoccerMain(const AppConfig& config);
 void BuildDiceGame(const AppConfig& config);
 // A game scene until the game's table replaces it.
 void BuildGamePlaceholder(const AppConfig& config);
+void BuildWhotGame(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

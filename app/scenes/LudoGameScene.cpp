@@ -122,7 +122,7 @@ void BuildLudoGame(const AppConfig&) {
     if (Backend_Manager::Instance) Backend_Manager::Instance->UpdatePlayerStatus("GAME", LUDO::Global_Ludo::GameID);
     if (online) {
         frame.Show_Loading();
-        rt.StartCoroutine(rt.OnReadyOnline());
+        rt.openOnStart = true;
         return;
     }
     LUDO::Global_Ludo::OrderPlayerIdList = Global::PlayerIdList;

@@ -32,6 +32,10 @@ void Ludo_GameRealTimeManager::Awake() {
     engine::Device::SetKeepAwake(true);
 }
 
+void Ludo_GameRealTimeManager::Start() {
+    if (openOnStart) StartCoroutine(OnReadyOnline());
+}
+
 void Ludo_GameRealTimeManager::Connect(LudoGameController& table) {
     table.intents.roll = [this](bool automatic) { Send_DiceRoll(automatic); };
     table.intents.move = [this](int seat, int seed, int from, int steps) { Send_PawnMove(seed, seat, steps, from); };

@@ -22,6 +22,9 @@ public:
     Ludo_GameRealTimeManager();
 
     void Awake() override;
+    // An online scene opens the relay session once the manager runs.
+    void Start() override;
+    bool openOnStart = false;
 
     void Send_DiceRoll(bool isAuto);
     void Send_PawnMove(int pawnIndex, int playerindex, int step, int currentpositon);

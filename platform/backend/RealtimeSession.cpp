@@ -29,7 +29,7 @@ public:
     void Connect() {
         Close();
         link_ = std::make_shared<FramedLink>(
-            io_, protocol::kMaxRealtimeFrameSize,
+            io_, protocol::kMaxRealtimeFrameSize, "",
             FramedLink::Handlers{[this] { OnConnected(); }, [this](std::string payload) { OnPayload(payload); },
                                  [this](const std::string&) { Lost(); }});
         link_->Open(host_, port_);

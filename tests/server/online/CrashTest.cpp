@@ -64,13 +64,14 @@ protected:
         return false;
     }
 
-    std::vector<std::unique_ptr<Seat>> LogIn(unsigned short port) {
+    std::vector<std::unique_ptr<Seat>> LogIn(unsigned short port, const std::string& caFile) {
         std::vector<std::unique_ptr<Seat>> seats;
         for (int i = 0; i < 2; ++i) {
             auto seat = std::make_unique<Seat>();
             seat->id = ids[i];
             backend::Settings settings;
             settings.port = port;
+            settings.caFile = caFile;
             seat->client = std::make_unique<backend::Client>(io, settings);
             seat->client->Start();
             clients.push_back(seat->client.get());
@@ -131,7 +132,7 @@ TEST_F(CrashTest, KilledInsideTheSecondSettlementLosesNoMoneyAndPaysNothingTwice
         test_support::ServerProcess program(dataDir, {"--test-script-games", "WHOT", "--test-kill-in-settlement", "2"});
         clients.clear();
         ASSERT_NE(program.Start(), 0);
-        auto seats = LogIn(program.ApiPort());
+        auto seats = LogIn(program.ApiPort(), program.CaFile());
         PlayToTheEnd(seats);
         ASSERT_TRUE(Until([&] { return !seats[1]->packets.empty() && seats[1]->packets.back().opCode == 201; }));
         firstMatch = *backend::MatchMessage(seats[0]->found.back()).GetMatchId();

@@ -15,6 +15,11 @@ FramedConnection::FramedConnection(boost::asio::ip::tcp::socket s, boost::asio::
       deadline(stream.Socket().get_executor()),
       lastFrame(std::chrono::steady_clock::now()) {
     boost::system::error_code ignored;
+    auto peer = stream.Socket().remote_endpoint(ignored);
+    if (!ignored) {
+        remoteAddress = peer.address().to_string();
+        remoteEndpoint = remoteAddress + ":" + std::to_string(peer.port());
+    }
     stream.Socket().set_option(boost::asio::ip::tcp::no_delay(true), ignored);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Runner.h"
 #include "platform/engine/Scene.h"
+#include "platform/engine/web/WebRequest.h"
 #include "platform/engine/render/AppRunner.h"
 #include "platform/webview/Browser.h"
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     cli.add_option("--device-id", opt.deviceId, "use this device ID instead of the stored one");
     app::AppConfig config;
     cli.add_option("--server", opt.server, "the backend's address, HOST:PORT")->capture_default_str();
+    cli.add_option("--ca-file", config.shell.caFile,
+                   "the certificate authorities (PEM) the server's certificate must chain to; empty: plain TCP");
     cli.add_option("--update-url", config.shell.updatePageUrl, "the update page's address")->capture_default_str();
     cli.add_option("--site-url", config.shell.siteUrl, "the product site's base address")->capture_default_str();
     cli.add_option("--recovery-password", config.recoveryPassword, "the placeholder password of recovery requests")
@@ -71,6 +74,7 @@ int main(int argc, char** argv) {
         std::cerr << "tarmolin: --server must be HOST:PORT\n";
         return 2;
     }
+    engine::web::SetCaFile(config.shell.caFile);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

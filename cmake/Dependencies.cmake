@@ -20,6 +20,7 @@ find_package(CURL REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(CLI11 QUIET CONFIG)
 find_package(Boost 1.74 REQUIRED)
+find_package(OpenSSL REQUIRED)
 
 # Networking is Boost.Asio (not the standalone Asio), because Boost.Beast serves HTTP on the
 # same io_context and only speaks Boost.Asio. Code includes <boost/asio.hpp>.
@@ -30,6 +31,11 @@ target_link_libraries(tarmolin_asio INTERFACE Boost::headers Threads::Threads)
 # C++20 mode rejects; including it first everywhere Asio is used mends that.
 target_compile_options(tarmolin_asio INTERFACE "SHELL:-include utility")
 add_library(Tarmolin::asio ALIAS tarmolin_asio)
+
+# TLS links of either channel (protocol/LinkStream.h): Boost.Asio SSL over OpenSSL.
+add_library(tarmolin_tls INTERFACE)
+target_link_libraries(tarmolin_tls INTERFACE tarmolin_asio OpenSSL::SSL OpenSSL::Crypto)
+add_library(Tarmolin::tls ALIAS tarmolin_tls)
 
 add_library(tarmolin_cli11 INTERFACE)
 if(TARGET CLI11::CLI11)

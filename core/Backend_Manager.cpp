@@ -30,6 +30,7 @@ void Backend_Manager::Awake() {
     backend::Settings settings;
     settings.host = serverHost;
     settings.port = serverPort;
+    settings.caFile = caFile;
     settings.log = [](const std::string& line) { engine::Log::Info(line); };
     client_->Configure(std::move(settings));
     client_->Start();

@@ -21,6 +21,7 @@ public:
     // Set in the scene from the app's settings.
     std::string serverHost = "127.0.0.1";
     std::uint16_t serverPort = 0;
+    std::string caFile;
     std::string updatePageUrl;
 
     Backend_Manager();

@@ -103,6 +103,7 @@ void AddShellObjects(const ShellSettings& settings) {
     auto& backend = engine::GameObject::Create("Backend_Manager").AddComponent<Backend_Manager>();
     backend.serverHost = settings.serverHost;
     backend.serverPort = settings.serverPort;
+    backend.caFile = settings.caFile;
     backend.updatePageUrl = settings.updatePageUrl;
     engine::GameObject::Create("ConnectManager").AddComponent<ConnectManager>();
     auto& canvas = ui::CreateCanvas("CommonCanvas", ui::kLandscape, kCanvasOrder);

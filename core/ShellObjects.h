@@ -10,6 +10,7 @@
 struct ShellSettings {
     std::string serverHost = "127.0.0.1";
     std::uint16_t serverPort = 7350;
+    std::string caFile;  // the server's certificate authorities; empty: plain TCP
     std::string updatePageUrl = "https://example.com/update";
     std::string siteUrl = "https://example.com";  // the product site's base address
     bool debugButton = false;  // whether the debug button is active is a setting of the build

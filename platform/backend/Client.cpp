@@ -65,7 +65,8 @@ public:
     }
 
     void Configure(Settings settings) {
-        const bool moved = settings.host != settings_.host || settings.port != settings_.port;
+        const bool moved =
+            settings.host != settings_.host || settings.port != settings_.port || settings.caFile != settings_.caFile;
         settings_ = std::move(settings);
         if (moved && phase_ != Phase::kStopped) Reconnect();
     }
@@ -125,7 +126,7 @@ private:
     void Connect() {
         phase_ = Phase::kConnecting;
         conn_ = std::make_shared<Connection>(
-            io_, protocol::kMaxApiFrameSize,
+            io_, protocol::kMaxApiFrameSize, settings_.caFile,
             FramedLink::Handlers{[this] { OnConnected(); }, [this](std::string payload) { OnPayload(payload); },
                                  [this](const std::string& why) { Drop(conn_, why); }});
         conn_->Open(settings_.host, settings_.port);

@@ -32,6 +32,9 @@ using Clock = std::chrono::steady_clock;
 struct Settings {
     std::string host = "127.0.0.1";
     std::uint16_t port = 0;
+    // The certificate authorities (PEM) the server's certificate must chain to; the link is TLS
+    // when set, plain TCP when empty.
+    std::string caFile;
     std::chrono::milliseconds requestTimeout{20000};
     // Reconnect back-off: the first retry after the shortest delay, doubling up to the longest.
     std::chrono::milliseconds reconnectDelayMin{500};
@@ -75,7 +78,7 @@ public:
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
 
-    // New settings; a started client with a new host or port reconnects at once.
+    // New settings; a started client with a new host, port or CA file reconnects at once.
     void Configure(Settings settings);
     const Settings& GetSettings() const;
     // Starts connecting; from then on the client reconnects by itself with back-off.

@@ -1,8 +1,9 @@
 #pragma once
 
-// One client-side TCP connection of length-prefixed frames, shared by the API client and the
-// relay session: resolves and connects, hands every whole payload to its owner, writes in
-// order. Once closed, by its owner or by a failure, it calls nothing more, so an owner that
+// One client-side connection of length-prefixed frames, shared by the API client and the
+// relay session: resolves and connects (with a CA file: over TLS, the server's certificate
+// verified against it and its name against the host), hands every whole payload to its owner,
+// writes in order; writes made before the link is up wait for it. Once closed, by its owner or by a failure, it calls nothing more, so an owner that
 // closes it (or is destroyed, closing it) hears nothing late. Handlers run on the io_context's
 // polling thread and may close the link or destroy its owner.
 
@@ -11,11 +12,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <memory>
 #include <string>
 
 #include <boost/asio.hpp>
 
 #include "protocol/Frame.h"
+#include "protocol/LinkStream.h"
 
 namespace backend {
 
@@ -27,7 +30,8 @@ public:
         std::function<void(const std::string& why)> lost;
     };
 
-    FramedLink(boost::asio::io_context& io, std::uint32_t maxFrameSize, Handlers handlers);
+    // caFile empty: plain TCP.
+    FramedLink(boost::asio::io_context& io, std::uint32_t maxFrameSize, const std::string& caFile, Handlers handlers);
 
     void Open(const std::string& host, std::uint16_t port);
     // A whole encoded frame.
@@ -36,16 +40,20 @@ public:
     bool IsClosed() const { return closed; }
 
 private:
+    void Connected(const std::string& host);
     void Read();
     void WriteNext();
     void Fail(const std::string& why);
 
-    boost::asio::ip::tcp::socket socket;
+    std::string tlsError;  // why the CA file could not be used
+    std::unique_ptr<boost::asio::ssl::context> tls;
+    protocol::LinkStream stream;
     boost::asio::ip::tcp::resolver resolver;
     protocol::FrameDecoder decoder;
     Handlers handlers;
     std::array<char, 16 * 1024> readBuffer{};
     std::deque<std::string> outbox;
+    bool up = false;
     bool writing = false;
     bool closed = false;
 };

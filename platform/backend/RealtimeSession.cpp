@@ -15,6 +15,7 @@ namespace asio = boost::asio;
 class RealtimeSession::Impl {
 public:
     explicit Impl(asio::io_context& io) : io_(io) {}
+    void SetCaFile(std::string caFile) { caFile_ = std::move(caFile); }
     ~Impl() { Close(); }
 
     void Configure(std::string host, std::uint16_t port, std::string token, RtHandlers handlers) {
@@ -29,7 +30,7 @@ public:
     void Connect() {
         Close();
         link_ = std::make_shared<FramedLink>(
-            io_, protocol::kMaxRealtimeFrameSize,
+            io_, protocol::kMaxRealtimeFrameSize, caFile_,
             FramedLink::Handlers{[this] { OnConnected(); }, [this](std::string payload) { OnPayload(payload); },
                                  [this](const std::string&) { Lost(); }});
         link_->Open(host_, port_);
@@ -101,6 +102,7 @@ private:
     std::string host_;
     std::uint16_t port_ = 0;
     std::string token_;
+    std::string caFile_;
     RtHandlers handlers_;
     std::shared_ptr<FramedLink> link_;
     bool ready_ = false;
@@ -109,6 +111,8 @@ private:
 
 RealtimeSession::RealtimeSession(asio::io_context& io) : impl_(std::make_unique<Impl>(io)) {}
 RealtimeSession::~RealtimeSession() = default;
+
+void RealtimeSession::SetCaFile(std::string caFile) { impl_->SetCaFile(std::move(caFile)); }
 
 void RealtimeSession::Configure(std::string host, std::uint16_t port, std::string accessToken,
                                 RtHandlers handlers) {

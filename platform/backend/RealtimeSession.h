@@ -47,6 +47,9 @@ public:
     // From request data holding "host" (text), "port" (number) and "accessToken" (text); a
     // missing port throws MalformedData, missing texts read as "".
     void Configure(const Data& response, RtHandlers handlers);
+    // The relay over TLS, its certificate verified against this CA file, from the next
+    // Connect(); empty (the default): plain TCP, for a relay that keeps to plain.
+    void SetCaFile(std::string caFile);
     // Opens the connection (closing an open one first) and sends the access token.
     void Connect();
     // Queues a packet; false (and nothing sent) until the relay has welcomed this player.

@@ -19,6 +19,11 @@ void AddConfigOptions(CLI::App& app, Config& c) {
     app.add_option("--port", c.port, "API channel port (0: any free port)");
     app.add_option("--http-port", c.httpPort, "HTTP upload/download port (0: any free port)");
     app.add_option("--public-http-url", c.publicHttpUrl, "HTTP address given to clients");
+    app.add_option("--tls", c.tls.enabled, "serve the API and HTTP channels over TLS");
+    app.add_option("--relay-tls", c.tls.relay, "serve the relay over TLS too");
+    app.add_option("--tls-cert", c.tls.certFile,
+                   "certificate chain, PEM (empty: tls-cert.pem in the data folder, self-signed on first start)");
+    app.add_option("--tls-key", c.tls.keyFile, "private key, PEM (empty: tls-key.pem in the data folder)");
     app.add_option("--required-version", c.requiredVersion, "oldest app version allowed to log in");
     app.add_option("--hash-ops", c.hashOps, "argon2id passes");
     app.add_option("--hash-mem-kib", c.hashMemKiB, "argon2id memory in KiB");

@@ -9,6 +9,7 @@
 #include "server/events/Services.h"
 #include "server/match/PlaySettings.h"
 #include "server/net/Listener.h"
+#include "server/net/Tls.h"
 
 namespace CLI {
 class App;
@@ -52,7 +53,8 @@ struct Config {
     std::string host = "127.0.0.1";
     unsigned short port = 7350;
     unsigned short httpPort = 7351;
-    std::string publicHttpUrl;  // empty: http://<host>:<bound HTTP port>
+    std::string publicHttpUrl;  // empty: https://<host>:<bound HTTP port> (http:// without TLS)
+    net::TlsSettings tls;
     std::string requiredVersion = "2.24.0";
     unsigned long long hashOps = 2;
     std::size_t hashMemKiB = 64 * 1024;
@@ -67,6 +69,8 @@ struct Config {
     account::AccountSettings account;
 
     auth::AuthSettings AuthSettings() const;
+    std::filesystem::path TlsCertFile() const { return tls.certFile.empty() ? dataDir / "tls-cert.pem" : tls.certFile; }
+    std::filesystem::path TlsKeyFile() const { return tls.keyFile.empty() ? dataDir / "tls-key.pem" : tls.keyFile; }
 };
 
 // Adds every setting as a flag; CLI11's --config reads the same names from a TOML/INI file.

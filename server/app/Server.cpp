@@ -80,17 +80,21 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddBlockedGuard(events, router, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
     AddRequests();
+    if (config.tls.enabled || config.tls.relay)
+        tls = net::ServerTlsContext(config.TlsCertFile(), config.TlsKeyFile(), config.host);
+    if (config.tls.enabled) config.links.tls = tls;
     api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), config.links, router,
                                              [this](const std::shared_ptr<net::Connection>& closed) { OnClosed(closed); });
     http = std::make_unique<web::HttpServer>(io, Endpoint(config.host, config.httpPort), config.links, *uploads);
     account::AddAccountRoutes(*http, *db, clock, sessions, config.account);
     config.play.relayLinks = config.links;
+    config.play.relayLinks.tls = config.tls.relay ? tls : nullptr;
     online = std::make_unique<match::OnlinePlay>(io, *db, clock, sessions, config.host, config.play);
     online->AddRequests(router);
     if (overrides) overrides(online->Scripts());
     cups->Attach(*online);
     uploads->SetBaseUrl(!config.publicHttpUrl.empty() ? config.publicHttpUrl
-                                                      : "http://" + config.host + ":" + std::to_string(HttpPort()));
+                                                      : (config.tls.enabled ? "https://" : "http://") + config.host + ":" + std::to_string(HttpPort()));
     SchedulePrune();
 }
 

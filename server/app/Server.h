@@ -58,6 +58,7 @@ private:
 
     Config config;
     const Clock& clock;
+    std::shared_ptr<boost::asio::ssl::context> tls;  // null without TLS
     std::unique_ptr<store::Db> db;
     std::unique_ptr<auth::SmsSender> sms;
     net::Sessions sessions;

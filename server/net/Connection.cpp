@@ -4,9 +4,9 @@
 
 namespace server::net {
 
-Connection::Connection(boost::asio::ip::tcp::socket socket, const LinkDeadlines& deadlines, MessageHandler message,
+Connection::Connection(boost::asio::ip::tcp::socket socket, const ConnectionLimits& links, MessageHandler message,
                        CloseHandler close)
-    : FramedConnection(std::move(socket), protocol::kMaxApiFrameSize, kMaxQueuedBytes, deadlines),
+    : FramedConnection(std::move(socket), links.tls.get(), protocol::kMaxApiFrameSize, kMaxQueuedBytes, links.deadlines),
       onMessage(std::move(message)),
       onClose(std::move(close)) {}
 

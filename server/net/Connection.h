@@ -26,7 +26,7 @@ public:
     using MessageHandler = std::function<void(const std::shared_ptr<Connection>&, Json)>;
     using CloseHandler = std::function<void(const std::shared_ptr<Connection>&)>;
 
-    Connection(boost::asio::ip::tcp::socket socket, const LinkDeadlines& deadlines, MessageHandler onMessage,
+    Connection(boost::asio::ip::tcp::socket socket, const ConnectionLimits& links, MessageHandler onMessage,
                CloseHandler onClose);
 
     void Send(const Json& message);

@@ -6,34 +6,45 @@
 
 namespace server::net {
 
-FramedConnection::FramedConnection(boost::asio::ip::tcp::socket s, std::uint32_t maxFrameSize, std::size_t maxQueued,
-                                   const LinkDeadlines& d)
-    : socket(std::move(s)),
+FramedConnection::FramedConnection(boost::asio::ip::tcp::socket s, boost::asio::ssl::context* tls,
+                                   std::uint32_t maxFrameSize, std::size_t maxQueued, const LinkDeadlines& d)
+    : stream(std::move(s), tls),
       decoder(maxFrameSize),
       maxQueuedBytes(maxQueued),
       deadlines(d),
-      deadline(socket.get_executor()),
+      deadline(stream.Socket().get_executor()),
       lastFrame(std::chrono::steady_clock::now()) {
     boost::system::error_code ignored;
-    auto peer = socket.remote_endpoint(ignored);
+    auto peer = stream.Socket().remote_endpoint(ignored);
     if (!ignored) {
         remoteAddress = peer.address().to_string();
         remoteEndpoint = remoteAddress + ":" + std::to_string(peer.port());
     }
-    socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
+    stream.Socket().set_option(boost::asio::ip::tcp::no_delay(true), ignored);
 }
 
 FramedConnection::~FramedConnection() = default;
 
 void FramedConnection::Start() {
+    // A handshake is a frame's worth of bytes: one left unfinished closes the link in time.
+    if (stream.Secure()) partialSince = std::chrono::steady_clock::now();
     ArmDeadline();
-    ReadMore();
+    stream.Handshake(boost::asio::ssl::stream_base::server,
+                     [self = shared_from_this()](const boost::system::error_code& error) {
+                         if (!self->open) return;
+                         if (error) return self->Close();
+                         self->partialSince.reset();
+                         self->handshaken = true;
+                         self->ArmDeadline();
+                         self->ReadMore();
+                         if (!self->writing && !self->outbox.empty()) self->WriteNext();
+                     });
 }
 
 std::size_t FramedConnection::HeldBytes() const { return decoder.Held(); }
 
 void FramedConnection::ReadMore() {
-    socket.async_read_some(boost::asio::buffer(readBuffer),
+    stream.ReadSome(boost::asio::buffer(readBuffer),
                            [self = shared_from_this()](const boost::system::error_code& error, std::size_t bytes) {
                                self->OnRead(error, bytes);
                            });
@@ -117,7 +128,7 @@ void FramedConnection::SendFrame(Frame frame) {
     queuedBytes += frame->size();
     if (queuedBytes > maxQueuedBytes) return Close();
     outbox.push_back(std::move(frame));
-    if (!writing) WriteNext();
+    if (!writing && handshaken) WriteNext();
 }
 
 void FramedConnection::WriteNext() {
@@ -127,7 +138,7 @@ void FramedConnection::WriteNext() {
         return;
     }
     writing = true;
-    boost::asio::async_write(socket, boost::asio::buffer(*outbox.front()),
+    stream.Write(boost::asio::buffer(*outbox.front()),
                              [self = shared_from_this(), frame = outbox.front()](const boost::system::error_code& error,
                                                                                  std::size_t) {
                                  if (!self->open) return;
@@ -147,9 +158,7 @@ void FramedConnection::CloseAfterFlush() {
 void FramedConnection::Close() {
     if (!open) return;
     open = false;
-    boost::system::error_code ignored;
-    socket.shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-    socket.close(ignored);
+    stream.Close();
     deadline.cancel();
     // A write in flight holds its own reference to the frame it reads.
     outbox.clear();

@@ -11,12 +11,14 @@
 #include <boost/asio.hpp>
 
 #include "protocol/Frame.h"
+#include "protocol/LinkStream.h"
 #include "server/net/Listener.h"
 
 namespace server::net {
 
-// One length-prefixed TCP connection of either channel: reads frames as their bytes arrive and
-// queues writes in order. What a payload means is the subclass's. Anything that goes wrong with
+// One length-prefixed connection of either channel, over plain TCP or TLS (the handshake comes
+// first and runs under the frame deadline): reads frames as their bytes arrive and queues
+// writes in order. What a payload means is the subclass's. Anything that goes wrong with
 // one connection closes that connection only: a broken frame, a handler that throws (memory
 // included), a peer that stops reading while frames pile up, a frame begun and not finished in
 // time, and a link the subclass does not trust yet that stays silent too long.
@@ -24,8 +26,9 @@ class FramedConnection : public Accepted, public std::enable_shared_from_this<Fr
 public:
     using Frame = std::shared_ptr<const std::string>;
 
-    FramedConnection(boost::asio::ip::tcp::socket socket, std::uint32_t maxFrameSize, std::size_t maxQueuedBytes,
-                     const LinkDeadlines& deadlines);
+    // tls null: plain TCP.
+    FramedConnection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls, std::uint32_t maxFrameSize,
+                     std::size_t maxQueuedBytes, const LinkDeadlines& deadlines);
     ~FramedConnection() override;
 
     void Start();
@@ -61,7 +64,7 @@ private:
     void ArmDeadline();
     void OnDeadline();
 
-    boost::asio::ip::tcp::socket socket;
+    protocol::LinkStream stream;
     std::string remoteAddress;
     std::string remoteEndpoint;
     protocol::FrameDecoder decoder;
@@ -75,6 +78,7 @@ private:
     std::deque<Frame> outbox;
     std::size_t queuedBytes = 0;
     bool writing = false;
+    bool handshaken = false;
     bool open = true;
     bool closeWhenFlushed = false;
 };

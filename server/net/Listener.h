@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <boost/asio.hpp>
+#include <boost/asio/ssl/context.hpp>
 
 namespace server::net {
 
@@ -27,6 +28,8 @@ struct ConnectionLimits {
     // from taking the whole port.
     std::size_t maxPerAddress = 64;
     LinkDeadlines deadlines;
+    // The port speaks TLS with this context; null: plain TCP.
+    std::shared_ptr<boost::asio::ssl::context> tls;
 };
 
 // A connection as its listener keeps track of it.
@@ -47,6 +50,7 @@ public:
     Listener(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint, ConnectionLimits limits,
              Factory factory);
     unsigned short Port() const { return acceptor.local_endpoint().port(); }
+    const ConnectionLimits& Limits() const { return limits; }
     void Stop();
     std::size_t Count() const;
     std::size_t HeldBytes() const;

@@ -48,9 +48,9 @@ ApiListener::ApiListener(boost::asio::io_context& io, const boost::asio::ip::tcp
                          const ConnectionLimits& limits, const Router& r, Connection::CloseHandler close)
     : router(r),
       onClose(std::move(close)),
-      listener(io, endpoint, limits, [this, deadlines = limits.deadlines](boost::asio::ip::tcp::socket socket) {
+      listener(io, endpoint, limits, [this](boost::asio::ip::tcp::socket socket) {
           auto connection = std::make_shared<Connection>(
-              std::move(socket), deadlines,
+              std::move(socket), listener.Limits(),
               [this](const std::shared_ptr<Connection>& c, Json message) { router.Dispatch(c, std::move(message)); },
               onClose);
           connection->Start();

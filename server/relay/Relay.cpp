@@ -30,7 +30,7 @@ Relay::Relay(boost::asio::io_context& context, const boost::asio::ip::tcp::endpo
       scripts(r),
       listener(context, endpoint, s.relayLinks, [this](boost::asio::ip::tcp::socket socket) {
           std::erase_if(live, [](const auto& weak) { return weak.expired(); });
-          auto connection = std::make_shared<RelayConnection>(std::move(socket), settings.relayLinks.deadlines, *this);
+          auto connection = std::make_shared<RelayConnection>(std::move(socket), settings.relayLinks, *this);
           live.push_back(connection);
           connection->Start();
           return connection;

@@ -2,9 +2,10 @@
 
 namespace server::relay {
 
-RelayConnection::RelayConnection(boost::asio::ip::tcp::socket socket, const net::LinkDeadlines& deadlines,
+RelayConnection::RelayConnection(boost::asio::ip::tcp::socket socket, const net::ConnectionLimits& links,
                                  RelayEvents& e)
-    : FramedConnection(std::move(socket), protocol::kMaxRealtimeFrameSize, kMaxQueuedBytes, deadlines), events(&e) {}
+    : FramedConnection(std::move(socket), links.tls.get(), protocol::kMaxRealtimeFrameSize, kMaxQueuedBytes,
+                       links.deadlines), events(&e) {}
 
 bool RelayConnection::OnPayload(std::string payload) {
     if (!events) return false;

@@ -25,7 +25,7 @@ public:
 // closes the connection, as does everything that closes a framed connection.
 class RelayConnection final : public net::FramedConnection {
 public:
-    RelayConnection(boost::asio::ip::tcp::socket socket, const net::LinkDeadlines& deadlines, RelayEvents& events);
+    RelayConnection(boost::asio::ip::tcp::socket socket, const net::ConnectionLimits& links, RelayEvents& events);
 
     void Send(const protocol::RtFrame& frame);
     // Closes without telling the relay, which is going away.

@@ -4,9 +4,11 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <type_traits>
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 
 namespace server::web {
 namespace beast = boost::beast;
@@ -17,24 +19,48 @@ namespace {
 constexpr std::size_t kMaxBodyBytes = Uploads::kMaxImageBytes + 64 * 1024;
 constexpr auto kDeadline = std::chrono::seconds(30);
 
-class HttpSession : public net::Accepted, public std::enable_shared_from_this<HttpSession> {
-public:
-    using Routes = std::map<std::string, ServiceRoute, std::less<>>;
+using Routes = std::map<std::string, ServiceRoute, std::less<>>;
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 
-    HttpSession(boost::asio::ip::tcp::socket socket, Uploads& uploads, const Routes& routes)
-        : stream(std::move(socket)), uploads(uploads), routes(routes) {
+template <class Stream>
+class HttpSession : public net::Accepted, public std::enable_shared_from_this<HttpSession<Stream>> {
+public:
+    static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
+
+    HttpSession(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls, Uploads& uploads,
+                const Routes& routes)
+        : stream(MakeStream(std::move(socket), tls)), uploads(uploads), routes(routes) {
         parser.body_limit(kMaxBodyBytes);
     }
 
     void Start() {
-        stream.expires_after(kDeadline);
-        // The header first, so that the route's own bound applies before any body is read.
-        http::async_read_header(stream, buffer, parser, [self = shared_from_this()](beast::error_code error, std::size_t) {
-            self->OnHeader(error);
-        });
+        // One deadline for the whole exchange, handshake included.
+        beast::get_lowest_layer(stream).expires_after(kDeadline);
+        if constexpr (kTls) {
+            stream.async_handshake(boost::asio::ssl::stream_base::server,
+                                   [self = this->shared_from_this()](beast::error_code error) {
+                                       if (!error) self->ReadHeader();
+                                   });
+        } else {
+            ReadHeader();
+        }
     }
 
 private:
+    static Stream MakeStream(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls) {
+        if constexpr (kTls) return Stream(std::move(socket), *tls);
+        else return Stream(std::move(socket));
+    }
+
+    void ReadHeader() {
+        // The header first, so that the route's own bound applies before any body is read.
+        http::async_read_header(stream, buffer, parser,
+                                [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                                    self->OnHeader(error);
+                                });
+    }
+
     static HttpResult TooLarge() { return {413, "text/plain", "the request is too large"}; }
 
     static std::string_view PathOf(const http::request<http::string_body>& request) {
@@ -57,7 +83,7 @@ private:
             parser.body_limit(route->maxBodyBytes);
         }
         http::async_read(stream, buffer, parser,
-                         [self = shared_from_this()](beast::error_code e, std::size_t) { self->OnRead(e); });
+                         [self = this->shared_from_this()](beast::error_code e, std::size_t) { self->OnRead(e); });
     }
 
     HttpResult RunRoute(const http::request<http::string_body>& request) {
@@ -104,27 +130,38 @@ private:
         response->body() = std::move(result.body);
         response->prepare_payload();
         http::async_write(stream, *response,
-                          [self = shared_from_this(), response](beast::error_code, std::size_t) {
-                              beast::error_code ignored;
-                              self->stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+                          [self = this->shared_from_this(), response](beast::error_code, std::size_t) {
+                              if constexpr (kTls) {
+                                  self->stream.async_shutdown([self](beast::error_code) {});
+                              } else {
+                                  beast::error_code ignored;
+                                  self->stream.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+                              }
                           });
     }
 
-    beast::tcp_stream stream;
+    Stream stream;
     beast::flat_buffer buffer;
     http::request_parser<http::string_body> parser;
     Uploads& uploads;
     const Routes& routes;
     const ServiceRoute* route = nullptr;
 };
+template <class Stream>
+std::shared_ptr<net::Accepted> Start(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context* tls,
+                                     Uploads& uploads, const Routes& routes) {
+    auto session = std::make_shared<HttpSession<Stream>>(std::move(socket), tls, uploads, routes);
+    session->Start();
+    return session;
+}
 }  // namespace
 
 HttpServer::HttpServer(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
                        const net::ConnectionLimits& limits, Uploads& u)
     : uploads(u), listener(io, endpoint, limits, [this](boost::asio::ip::tcp::socket socket) {
-          auto session = std::make_shared<HttpSession>(std::move(socket), uploads, routes);
-          session->Start();
-          return session;
+          auto* tls = listener.Limits().tls.get();
+          return tls ? Start<TlsStream>(std::move(socket), tls, uploads, routes)
+                 : Start<PlainStream>(std::move(socket), nullptr, uploads, routes);
       }) {}
 
 void HttpServer::AddPostRoute(std::string path, ServiceRoute route) { routes[std::move(path)] = std::move(route); }

@@ -24,7 +24,8 @@ struct ServiceRoute {
 };
 
 // The HTTP channel on the server's own io_context: POST /upload/<ticket> and
-// GET /download/<upload ID>, plus the POST routes services add. One request per connection,
+// GET /download/<upload ID>, plus the POST routes services add, over TLS when the limits carry a
+// context. One request per connection,
 // bodies bounded (per route) before they are read, and a deadline per connection so a stalled
 // client cannot hold a socket for ever.
 class HttpServer {

@@ -39,6 +39,7 @@ protected:
         ASSERT_FALSE(playerId_.empty());
         app::AppConfig config;
         config.shell.serverPort = port_;
+        config.shell.caFile = server_->CaFile();
         app::RegisterScenes(config);
     }
     void TearDown() override { engine::SceneManager::ClearRegistry(); }
@@ -107,6 +108,7 @@ TEST_F(EndToEndTest, SplashToHomeTakeoverAndServerRestart) {
     // A second device: a bare client of the backend library logging in to the same account.
     backend::Settings settings;
     settings.port = port_;
+    settings.caFile = server_->CaFile();
     backend::Client other(settings);
     other.Start();
     bool answered = false;

@@ -223,7 +223,8 @@ void AllowStakes(const fs::path& database, const std::vector<std::string>& ids) 
 }
 
 TEST(FriendsEndToEndTest, TwoFriendsAddEachOtherAndAnAcceptedChallengeHandsThemTheSameMatch) {
-    test_support::ServerProcess server;
+    // Plain: these clients run the app without a CA file.
+    test_support::ServerProcess server{{}, {"--tls", "false"}};
     Player ade{"08030000011", "Ade", ""}, bola{"08030000012", "Bola", ""};
     for (Player* p : {&ade, &bola}) {
         p->id = server.CreatePlayer(p->phone, p->nick, kPassword);

@@ -44,10 +44,13 @@ protected:
         ASSERT_NE(port_, 0);
         app::AppConfig config;
         config.shell.serverPort = port_;
+        config.shell.caFile = server_.CaFile();
+        engine::web::SetCaFile(server_.CaFile());
         app::RegisterScenes(config);
     }
     void TearDown() override {
         engine::SceneManager::ClearRegistry();
+        engine::web::SetCaFile("");
         server_.Stop();
     }
 
@@ -88,6 +91,7 @@ protected:
     std::string UploadAvatarForOther() {
         backend::Settings settings;
         settings.port = port_;
+        settings.caFile = server_.CaFile();
         backend::Client other(settings);
         other.Start();
         auto wait = [&](const std::function<bool()>& done) { return StepUntil([&] { other.Poll(); return done(); }); };

@@ -94,7 +94,8 @@ int RunClient(std::uint16_t port, const Player& player, const fs::path& out, int
 }
 
 TEST(MatchFlowEndToEndTest, WhotStrangersAtOneStakeMeetAndAnotherStakeWaits) {
-    test_support::ServerProcess server;
+    // Plain: these clients run the app without a CA file.
+    test_support::ServerProcess server{{}, {"--tls", "false"}};
     const std::uint16_t port = server.Start();
     ASSERT_NE(port, 0);
     std::vector<Player> players{{"08030000101", "", 0}, {"08030000102", "", 0}, {"08030000103", "", 1}};

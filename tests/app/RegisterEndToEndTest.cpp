@@ -17,6 +17,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/image/Image.h"
 #include "platform/engine/testing/UiHarness.h"
+#include "platform/engine/web/WebRequest.h"
 #include "tests/support/ServerProcess.h"
 #include "tests/support/StepUntil.h"
 
@@ -31,10 +32,13 @@ protected:
         app::AppConfig config;
         config.shell.serverPort = server_.Start();
         ASSERT_NE(config.shell.serverPort, 0);
+        config.shell.caFile = server_.CaFile();
+        engine::web::SetCaFile(server_.CaFile());
         app::RegisterScenes(config);
     }
     void TearDown() override {
         engine::SceneManager::ClearRegistry();
+        engine::web::SetCaFile("");
         server_.Stop();
     }
 

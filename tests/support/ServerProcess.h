@@ -53,6 +53,8 @@ public:
     pid_t Pid() const { return pid_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }
     std::filesystem::path DatabasePath() const { return dataDir_ / "tarmolin.sqlite"; }
+    // The self-signed certificate the program made on its first start: its clients' CA file.
+    std::string CaFile() const { return (dataDir_ / "tls-cert.pem").string(); }
 
     // `admin --data-dir <dir> <fast hashing> <arguments>`, beside the running program or alone.
     ProgramResult Admin(const std::vector<std::string>& arguments, const std::string& input = "") const;

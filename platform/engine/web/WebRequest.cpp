@@ -62,6 +62,7 @@ public:
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, state.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, state->errorBuffer);
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(state->timeout * 1000));
+        if (!caFile_.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, caFile_.c_str());
         if (state->method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, state->body.data());
@@ -81,6 +82,7 @@ public:
     }
 
     std::size_t Running() const { return running_.size(); }
+    void SetCaFile(std::string path) { caFile_ = std::move(path); }
 
 private:
     Driver() : hook_(FramePhase::EarlyUpdate, [this] { Poll(); }) {
@@ -147,6 +149,7 @@ private:
     }
 
     CURLM* multi_ = nullptr;
+    std::string caFile_;
     std::map<CURL*, std::shared_ptr<RequestState>> running_;
     FrameHook hook_;
 };
@@ -207,5 +210,7 @@ bool WebRequest::IsDone() const { return state_->done; }
 const Response& WebRequest::response() const { return state_->response; }
 
 std::size_t RunningRequests() { return detail::Driver::Get().Running(); }
+
+void SetCaFile(std::string path) { detail::Driver::Get().SetCaFile(std::move(path)); }
 
 }  // namespace engine::web

@@ -65,6 +65,10 @@ private:
     std::shared_ptr<detail::RequestState> state_;
 };
 
+// The certificate authorities (PEM) that https servers must chain to, for every request sent
+// from now on; empty: the system's own.
+void SetCaFile(std::string path);
+
 // Requests still running (tests).
 std::size_t RunningRequests();
 

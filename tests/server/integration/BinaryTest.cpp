@@ -4,6 +4,8 @@
 
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <thread>
 
@@ -14,6 +16,7 @@
 #include "platform/backend/Requests.h"
 #include "platform/backend/testing/PollUntil.h"
 #include "server/common/Random.h"
+#include "server/net/Tls.h"
 #include "tests/support/ServerProcess.h"
 
 namespace {
@@ -25,9 +28,12 @@ backend::Reply Call(backend::Client& client, const std::function<void(backend::R
     return reply.value_or(backend::Reply(protocol::Json::object()));
 }
 
-std::optional<backend::Data> LoginRecord(unsigned short port) {
+std::optional<backend::Data> LoginRecord(unsigned short port, const std::string& caFile,
+                                         std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
     backend::Settings settings;
     settings.port = port;
+    settings.caFile = caFile;
+    settings.requestTimeout = timeout;
     backend::Client client(settings);
     client.Start();
     auto reply = Call(client, [&](backend::ReplyCallback cb) {
@@ -58,7 +64,7 @@ TEST(ServerBinary, AdminAccountsAndBalancesSurviveRestart) {
         EXPECT_EQ(booked["COIN"], 900);
         EXPECT_NE(process.Admin({"debit", "--player", id, "--cash", "41"}).status, 0);
         EXPECT_EQ(process.Admin({"debit", "--player", id, "--coins", "100"}).status, 0);
-        auto record = LoginRecord(process.ApiPort());
+        auto record = LoginRecord(process.ApiPort(), process.CaFile());
         ASSERT_TRUE(record);
         EXPECT_EQ(record->GetLong("KZCoins"), 800);
         EXPECT_EQ(record->GetLong("RealCoins"), 40);
@@ -66,7 +72,7 @@ TEST(ServerBinary, AdminAccountsAndBalancesSurviveRestart) {
     }
     test_support::ServerProcess again(dir);
     ASSERT_NE(again.Start(), 0);
-    auto record = LoginRecord(again.ApiPort());
+    auto record = LoginRecord(again.ApiPort(), again.CaFile());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetString("PlayerID"), id);
     EXPECT_EQ(record->GetLong("KZCoins"), 800);
@@ -101,6 +107,7 @@ TEST(ServerBinary, AtTheDescriptorLimitAcceptPausesAndRecovers) {
     hogs.clear();
     backend::Settings settings;
     settings.port = apiPort;
+    settings.caFile = process.CaFile();
     backend::Client client(settings);
     client.Start();
     auto reply = Call(client, [&](backend::ReplyCallback cb) {
@@ -109,6 +116,43 @@ TEST(ServerBinary, AtTheDescriptorLimitAcceptPausesAndRecovers) {
     EXPECT_EQ(reply.GetErrors().GetString("error"), "notAuthenticated");
     EXPECT_EQ(process.Stop(), 0);
     std::filesystem::remove_all(dir);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ServerBinary, ServesTlsWithItsOwnPairAndNothingToAWrongCaOrAPlainLink) {
+    namespace fs = std::filesystem;
+    auto dir = fs::temp_directory_path() / ("tarmolin-binary-" + server::RandomHex(6));
+    test_support::ServerProcess process(dir);
+    ASSERT_NE(process.Start(), 0);
+    ASSERT_FALSE(process.CreatePlayer("08031234567", "Ada", "abc123").empty());
+    const auto keyMode = fs::status(dir / "tls-key.pem").permissions();
+    EXPECT_EQ(keyMode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_TRUE(LoginRecord(process.ApiPort(), process.CaFile()));
+
+    // A certificate the server's does not chain to: the client ends the handshake itself.
+    auto stranger = dir / "stranger";
+    fs::create_directories(stranger);
+    server::net::WriteSelfSignedPair(stranger / "cert.pem", stranger / "key.pem", "127.0.0.1");
+    EXPECT_THROW(server::net::WriteSelfSignedPair(stranger / "cert.pem", stranger / "key.pem", "127.0.0.1"),
+                 std::runtime_error);
+    EXPECT_FALSE(LoginRecord(process.ApiPort(), (stranger / "cert.pem").string(), std::chrono::seconds(1)));
+    // A plain frame is no handshake: the server closes the link unanswered.
+    EXPECT_FALSE(LoginRecord(process.ApiPort(), "", std::chrono::seconds(1)));
+
+    // A restart serves the same pair, so installed clients keep trusting it.
+    const std::string certificate = FileText(process.CaFile());
+    EXPECT_EQ(process.Stop(), 0);
+    ASSERT_NE(process.Start(), 0);
+    EXPECT_EQ(FileText(process.CaFile()), certificate);
+    EXPECT_TRUE(LoginRecord(process.ApiPort(), process.CaFile()));
+    EXPECT_EQ(process.Stop(), 0);
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -39,6 +39,8 @@ protected:
         config.play.relayPort = 0;
         config.hashOps = 1;
         config.hashMemKiB = 8;
+        // Plain, so that tests may speak raw frames; TLS has its own tests over the binary.
+        config.tls.enabled = false;
         StartServer();
     }
     void TearDown() override {

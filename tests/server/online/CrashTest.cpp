@@ -64,13 +64,14 @@ protected:
         return false;
     }
 
-    std::vector<std::unique_ptr<Seat>> LogIn(unsigned short port) {
+    std::vector<std::unique_ptr<Seat>> LogIn(unsigned short port, const std::string& caFile) {
         std::vector<std::unique_ptr<Seat>> seats;
         for (int i = 0; i < 2; ++i) {
             auto seat = std::make_unique<Seat>();
             seat->id = ids[i];
             backend::Settings settings;
             settings.port = port;
+            settings.caFile = caFile;
             seat->client = std::make_unique<backend::Client>(io, settings);
             seat->client->Start();
             clients.push_back(seat->client.get());
@@ -91,7 +92,7 @@ protected:
     }
 
     // Matches both seats, starts the session and has the first seat claim the pot.
-    void PlayToTheEnd(std::vector<std::unique_ptr<Seat>>& seats) {
+    void PlayToTheEnd(std::vector<std::unique_ptr<Seat>>& seats, const std::string& caFile) {
         for (auto& s : seats) {
             s->found.clear();
             s->packets.clear();
@@ -107,6 +108,7 @@ protected:
             Seat* self = s.get();
             backend::RtHandlers handlers;
             handlers.onPacket = [self](const backend::RtPacket& p) { self->packets.push_back(p); };
+            s->rt->SetCaFile(caFile);
             s->rt->Configure(*m.GetHost(), static_cast<std::uint16_t>(*m.GetPort()), *m.GetAccessToken(), handlers);
             s->rt->Connect();
         }
@@ -128,15 +130,17 @@ protected:
 TEST_F(CrashTest, KilledInsideTheSecondSettlementLosesNoMoneyAndPaysNothingTwice) {
     std::string firstMatch, secondMatch;
     {
-        test_support::ServerProcess program(dataDir, {"--test-script-games", "WHOT", "--test-kill-in-settlement", "2"});
+        // The relay over TLS too, as a deployment may ask.
+        test_support::ServerProcess program(
+            dataDir, {"--test-script-games", "WHOT", "--test-kill-in-settlement", "2", "--relay-tls", "true"});
         program.SetProgram(TARMOLIN_TEST_SERVER);
         clients.clear();
         ASSERT_NE(program.Start(), 0);
-        auto seats = LogIn(program.ApiPort());
-        PlayToTheEnd(seats);
+        auto seats = LogIn(program.ApiPort(), program.CaFile());
+        PlayToTheEnd(seats, program.CaFile());
         ASSERT_TRUE(Until([&] { return !seats[1]->packets.empty() && seats[1]->packets.back().opCode == 201; }));
         firstMatch = *backend::MatchMessage(seats[0]->found.back()).GetMatchId();
-        PlayToTheEnd(seats);
+        PlayToTheEnd(seats, program.CaFile());
         secondMatch = *backend::MatchMessage(seats[0]->found.back()).GetMatchId();
         int signal = 0;
         ASSERT_TRUE(Until([&] { return (signal = program.EndedBySignal()) != 0; }));

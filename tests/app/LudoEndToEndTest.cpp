@@ -116,7 +116,7 @@ int RunClient(std::uint16_t port, const std::string& phone, int turnsLeftToTheCl
 }
 
 TEST(LudoEndToEndTest, Ludo2IsPlayedToTheResultAndTheWinnerGetsTheNetPrize) {
-    test_support::ServerProcess server;
+    test_support::ServerProcess server{{}, {"--tls", "false"}};
     const std::uint16_t port = server.Start();
     ASSERT_NE(port, 0);
     const std::vector<std::string> phones{"08030000201", "08030000202"};

@@ -31,8 +31,6 @@ void InstallPreGameHooks() {
         ludo.resetAllData();
         ludo.requiredPlayers = players;
     };
-    match_main::Hooks().openUrl = [](const std::string& url) { webview::Browser::Open(url); };
-    match_main::Hooks().openWithdraw = [] { shell::OpenSitePage("/withdraw"); };
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "match/rules/PrizeRules.h"
 #include "protocol/Matchmaking.h"
+#include "server/money/Amounts.h"
 #include "server/store/Ledger.h"
 
 namespace server::match {
@@ -74,7 +75,7 @@ Matchmaker::Admission Matchmaker::AdmitGroup(const Searcher& searcher, const Mat
 
 Matchmaker::Admission Matchmaker::Admit(const Searcher& searcher, const MatchKind& kind, std::string_view group,
                                         std::int64_t skill, const protocol::Json& matchData) const {
-    if (skill > INT32_MAX || !prize::IsListedStake(static_cast<int>(skill))) return Refuse("stakeNotListed");
+    if (!money::IsListedStake(skill)) return Refuse("stakeNotListed");
     Admission admission = AdmitGroup(searcher, kind, group, skill);
     if (admission.error) return admission;
     const int announcedSize = kind.cupGroupGame ? prize::CupEntrants(*kind.cup) : admission.size;
@@ -84,8 +85,7 @@ Matchmaker::Admission Matchmaker::Admit(const Searcher& searcher, const MatchKin
     auto expected = ExpectedWinAmounts(kind, admission.size, group, skill);
     if (win != matchData.end() && expected && (!win->is_string() || *win != *expected))
         return Refuse("matchDataMismatch");
-    store::Balances balances = store::Ledger(db).BalancesOf(searcher.playerId);
-    if (balances.coins + balances.cash < skill) return Refuse("insufficientBalance");
+    if (!money::Covers(store::Ledger(db).BalancesOf(searcher.playerId), skill)) return Refuse("insufficientBalance");
     return admission;
 }
 

@@ -184,6 +184,15 @@ void Session::PushMovements(const std::vector<money::MatchMoney::Movement>& move
     for (const auto& m : moved) deps.push.PushScriptMessage(m.playerId, money::TransactionRecord(m));
 }
 
+void Session::PushGameStatus(const char* status) {
+    // A seat without a live relay link misses the packets of the change; its API session tells
+    // the app to ask for the state (or the result) of this match when it is back.
+    for (const SessionPlayer& p : players)
+        if (!p.connected)
+            deps.push.PushScriptMessage(p.id, protocol::Json{{"GAME_STATUS", status}, {"GAME_NAME", kind.game},
+                                                             {"GameID", matchId}});
+}
+
 void Session::Start() {
     if (readyTimer) CancelTimer(readyTimer);
     readyTimer = 0;
@@ -227,6 +236,7 @@ void Session::PlayerLeft(PeerId peer) {
     // Ludo reads the ID at key 1, the other games at key 2.
     Send({}, protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(1, player->id).SetString(2, player->id));
     SendOnlinePlayers();
+    PushGameStatus("PLAYER_LEFT");
     if (script) script->OnPlayerLeft(peer);
     if (state == State::Running &&
         std::all_of(players.begin(), players.end(), [](const SessionPlayer& p) { return p.left; }))
@@ -250,6 +260,7 @@ bool Session::Settle(const std::vector<std::string>& winners) {
         }
     }
     PushMovements(moved);
+    PushGameStatus(winners.empty() ? "CANCELLED" : "SETTLED");
     End();
     return true;
 }
@@ -257,6 +268,7 @@ bool Session::Settle(const std::vector<std::string>& winners) {
 void Session::Cancel() {
     if (state == State::Ended) return;
     PushMovements(deps.money.Cancel(matchId));
+    if (state == State::Running) PushGameStatus("CANCELLED");
     Deliver(Present(), protocol::kServerPeerId, protocol::opcode::kCancelGame, {});
     End();
 }

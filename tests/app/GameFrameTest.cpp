@@ -10,8 +10,8 @@ namespace harness = engine::ui::harness;
 
 TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanelsAndSoccerHasNoFrame) {
     AppFixture f;
-    Global::GameName = GAME_NAME::DICE;
-    f.Enter("DICE_Game");
+    Global::GameName = GAME_NAME::SNOOKER;
+    f.Enter("SNOOKER_Game");
     f.Step();
     const struct {
         const char* button;

@@ -20,7 +20,7 @@ PacketData MoveOf(const std::string& id, int seed, int from, int steps) {
 
 class LudoScriptTest : public OnlineFixture {
 protected:
-    void Tune(match::PlaySettings& s) override { s.testScriptGames.clear(); }
+    std::vector<std::string> PotGames() const override { return {}; }
     void SetUp() override {
         OnlineFixture::SetUp();
         // Dice: the queued faces first, then a seeded engine; every asked-for top face noted.

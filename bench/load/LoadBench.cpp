@@ -380,9 +380,10 @@ int main(int argc, char** argv) {
     const long rssIdle = RssKiB(server.Pid());
 
     // Setup takes its time at large loads; the phase starts once every process could be ready.
-    const auto phaseStart = Clock::now() + seconds(5) + milliseconds(10) * clients / o.procs;
+    const auto phaseStart = Clock::now() + seconds(10) + milliseconds(20) * clients / o.procs;
     const auto phaseEnd = phaseStart + duration_cast<Clock::duration>(duration<double>(o.seconds));
     std::vector<std::pair<pid_t, int>> children;
+    std::fflush(stdout);  // or each child would print what is buffered again
     for (int p = 0; p < o.procs; ++p) {
         int pipe[2];
         if (::pipe(pipe) != 0) return 1;

@@ -56,7 +56,8 @@ Matchmaker::Admission Matchmaker::AdmitGroup(const Searcher& searcher, const Mat
     if (group.empty()) return {std::nullopt, kind.size};
     if (kind.cup) return Refuse("unknownGroup");  // a cup's entry is an open search
     if (group == kChampionship) {
-        if (kind.size != 2) return Refuse("unknownShortCode");
+        // The season is played in two-player games of every game but Soccer.
+        if (kind.size != 2 || kind.game == "SOCCER") return Refuse("unknownShortCode");
         if (!season || !season->IsRegistered(searcher.playerId)) return Refuse("notInGroup");
         return {std::nullopt, kind.size};
     }

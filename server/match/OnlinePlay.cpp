@@ -8,6 +8,8 @@
 #include "server/scripts/DiceScript.h"
 #include "server/season/SeasonGames.h"
 #include "server/scripts/LudoScript.h"
+#include "server/scripts/SnookerScript.h"
+#include "server/scripts/SoccerScript.h"
 #include "server/scripts/WhotScript.h"
 #include "server/store/Players.h"
 
@@ -24,6 +26,8 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
     scripts.Register("LUDO", [](relay::SessionServices& ss) { return std::make_unique<scripts::LudoScript>(ss); });
     scripts.Register("WHOT", [](relay::SessionServices& ss) { return std::make_unique<scripts::WhotScript>(ss); });
     scripts.Register("DICE", [](relay::SessionServices& ss) { return std::make_unique<scripts::DiceScript>(ss); });
+    scripts.Register("SNOOKER", [](relay::SessionServices& ss) { return std::make_unique<scripts::SnookerScript>(ss); });
+    scripts.Register("SOCCER", [](relay::SessionServices& ss) { return std::make_unique<scripts::SoccerScript>(ss); });
     challenges = std::make_unique<challenge::Challenges>(io, database, clock, push);
     boost::asio::ip::tcp::endpoint endpoint{boost::asio::ip::make_address(host), settings.relayPort};
     relay = std::make_unique<relay::Relay>(io, endpoint, settings.relayPublicHost.empty() ? host : settings.relayPublicHost,

@@ -136,10 +136,10 @@ void Session::OnClientPacket(PeerId peer, protocol::RtSend send) {
     if (send.opCode == protocol::opcode::kChat)
         for (std::uint32_t key : {1u, 2u})
             if (auto text = send.data.GetString(key)) send.data.SetString(key, CapChars(*text, kMaxChatChars));
-    const bool toServer = send.targets.empty() ? false
-                          : std::find(send.targets.begin(), send.targets.end(), protocol::kServerPeerId) != send.targets.end();
     const bool peerOpcode = peerOpcodes.count(send.opCode) != 0;
-    if (!peerOpcode || toServer) ToCore(peer, send.opCode, send.data);
+    // The script sees what players address to each other as well: a referee judges the shot
+    // that the shooter streams to the watcher.
+    ToCore(peer, send.opCode, send.data);
     if (!peerOpcode || state == State::Waiting) return;
     std::vector<PeerId> to;
     if (send.targets.empty()) {

@@ -107,6 +107,7 @@ TEST_F(MatchmakingTest, BadSearchesAreRefusedAndPoolNothing) {
         {&rich, "WHOT_2", -100, "", {}, "stakeNotListed"},
         {&poor, "WHOT_2", 100, "", {}, "insufficientBalance"},
         {&rich, "WHOT_2", 100, "CHAMPIONSHIP", {}, "notInGroup"},
+        {&rich, "SOCCER_2_KICKOFF", 100, "CHAMPIONSHIP", {}, "unknownShortCode"},  // the season has no Soccer
         {&rich, "WHOT_2", 100, "Cdeadbeef", {}, "unknownGroup"},
         {&rich, "LUDO_TOURNAMENT", 100, "M1_1_0", {}, "unknownGroup"},
         {&rich, "WHOT_2", 100, "", {{"BetAmount", 500}}, "matchDataMismatch"},

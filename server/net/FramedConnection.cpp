@@ -1,8 +1,10 @@
 #include "server/net/FramedConnection.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <iterator>
+#include <vector>
 
 namespace server::net {
 
@@ -128,7 +130,15 @@ void FramedConnection::SendFrame(Frame frame) {
     queuedBytes += frame->size();
     if (queuedBytes > maxQueuedBytes) return Close();
     outbox.push_back(std::move(frame));
-    if (!writing && handshaken) WriteNext();
+    // A link still in its TLS handshake writes once the handshake is done.
+    if (writing || flushPosted || !handshaken) return;
+    // The write waits for the end of this turn of the loop, so a fan-out to many links, or many
+    // frames to one, leaves in one system call per link rather than one per frame.
+    flushPosted = true;
+    boost::asio::post(stream.Socket().get_executor(), [self = shared_from_this()] {
+        self->flushPosted = false;
+        if (self->open && !self->writing) self->WriteNext();
+    });
 }
 
 void FramedConnection::WriteNext() {
@@ -138,13 +148,21 @@ void FramedConnection::WriteNext() {
         return;
     }
     writing = true;
-    stream.Write(boost::asio::buffer(*outbox.front()),
-                             [self = shared_from_this(), frame = outbox.front()](const boost::system::error_code& error,
-                                                                                 std::size_t) {
+    // The frames stay in the outbox until written; the batch holds its own references as well,
+    // since Close() empties the outbox while the write may still read them.
+    const std::size_t count = std::min(outbox.size(), kMaxGathered);
+    std::vector<Frame> batch(outbox.begin(), outbox.begin() + static_cast<std::ptrdiff_t>(count));
+    std::vector<boost::asio::const_buffer> buffers;
+    buffers.reserve(count);
+    for (const Frame& frame : batch) buffers.emplace_back(boost::asio::buffer(*frame));
+    stream.Write(buffers,
+                             [self = shared_from_this(), batch = std::move(batch)](const boost::system::error_code& error,
+                                                                                   std::size_t bytes) {
                                  if (!self->open) return;
                                  if (error) return self->Close();
-                                 self->queuedBytes -= frame->size();
-                                 self->outbox.pop_front();
+                                 self->queuedBytes -= bytes;
+                                 self->outbox.erase(self->outbox.begin(),
+                                                    self->outbox.begin() + static_cast<std::ptrdiff_t>(batch.size()));
                                  self->WriteNext();
                              });
 }
@@ -152,7 +170,7 @@ void FramedConnection::WriteNext() {
 void FramedConnection::CloseAfterFlush() {
     if (!open) return;
     closeWhenFlushed = true;
-    if (!writing) Close();
+    if (!writing && !flushPosted) Close();
 }
 
 void FramedConnection::Close() {

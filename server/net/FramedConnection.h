@@ -55,6 +55,8 @@ protected:
 
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
+    // Frames per gathered write: about what the kernel takes in one call (IOV_MAX is far more).
+    static constexpr std::size_t kMaxGathered = 64;
 
     void ReadMore();
     void OnRead(const boost::system::error_code& error, std::size_t bytes);
@@ -79,6 +81,7 @@ private:
     std::size_t queuedBytes = 0;
     bool writing = false;
     bool handshaken = false;
+    bool flushPosted = false;
     bool open = true;
     bool closeWhenFlushed = false;
 };

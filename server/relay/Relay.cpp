@@ -81,9 +81,8 @@ void Relay::Forget(const std::string& matchId) {
     sessions.erase(matchId);
 }
 
-const Relay::Binding* Relay::BindingOf(const RelayConnection& connection) const {
-    auto it = tokens.find(connection.token);
-    return connection.bound && it != tokens.end() ? &it->second : nullptr;
+std::shared_ptr<Session> Relay::SessionOf(const RelayConnection& connection) {
+    return connection.bound ? connection.session.lock() : nullptr;
 }
 
 void Relay::OnHello(const std::shared_ptr<RelayConnection>& connection, const std::string& token) {
@@ -92,27 +91,28 @@ void Relay::OnHello(const std::shared_ptr<RelayConnection>& connection, const st
     std::string refusal = session ? "" : "unknown token";
     if (session) {
         connection->token = token;
+        connection->session = session;
+        connection->peer = it->second.peer;
         connection->bound = true;
         refusal = session->Attach(it->second.peer, connection);
     }
     if (refusal.empty()) return;
     connection->bound = false;
     connection->token.clear();
+    connection->session.reset();
     connection->Send(protocol::RtRefused{refusal});
     connection->CloseAfterFlush();
 }
 
 void Relay::OnSend(const std::shared_ptr<RelayConnection>& connection, protocol::RtSend send) {
-    const Binding* binding = BindingOf(*connection);
-    if (!binding) return connection->Close();
+    auto session = SessionOf(*connection);
+    if (!session) return connection->Close();
     if (send.opCode == protocol::opcode::kChat && !chatLines.Take(connection->token, SteadyMs())) return;
-    if (auto session = Find(binding->matchId)) session->OnClientPacket(binding->peer, std::move(send));
+    session->OnClientPacket(connection->peer, std::move(send));
 }
 
 void Relay::OnClosed(const std::shared_ptr<RelayConnection>& connection) {
-    const Binding* binding = BindingOf(*connection);
-    if (!binding) return;
-    if (auto session = Find(binding->matchId)) session->Detach(binding->peer, connection.get());
+    if (auto session = SessionOf(*connection)) session->Detach(connection->peer, connection.get());
 }
 
 }  // namespace server::relay

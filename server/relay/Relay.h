@@ -60,7 +60,7 @@ private:
         PeerId peer = 0;
     };
     void Forget(const std::string& matchId);
-    const Binding* BindingOf(const RelayConnection& connection) const;
+    static std::shared_ptr<Session> SessionOf(const RelayConnection& connection);
 
     boost::asio::io_context& io;
     std::string publicHost;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 namespace server::relay {
 
 class RelayConnection;
+class Session;
 
 // What a relay connection reports to the relay that owns it.
 class RelayEvents {
@@ -31,9 +33,12 @@ public:
     // Closes without telling the relay, which is going away.
     void Abandon();
 
-    // Set by the relay once the hello is accepted.
+    // Set by the relay once the hello is accepted, so that no packet after it needs a lookup.
+    // The session is the relay's to keep; a connection outliving it is no longer bound.
     bool bound = false;
     std::string token;
+    std::weak_ptr<Session> session;
+    std::uint32_t peer = 0;
 
 private:
     bool OnPayload(std::string payload) override;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -19,7 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBinary = std::string(TARMOLIN_BINARY_DIR) + "/server/tarmolin-server";
+// A benchmark may compare another build of the program (TARMOLIN_SERVER_BINARY); tests never set it.
+const std::string kBinary = [] {
+    const char* other = std::getenv("TARMOLIN_SERVER_BINARY");
+    return other && *other ? std::string(other) : std::string(TARMOLIN_BINARY_DIR) + "/server/tarmolin-server";
+}();
 
 std::vector<char*> Argv(std::vector<std::string>& arguments) {
     std::vector<char*> argv;

@@ -1,5 +1,6 @@
 #include "account/Normal_Bottom.h"
 
+#include "account/Bind.h"
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "match/home/Normal_Home_Manager.h"
@@ -9,9 +10,7 @@
 namespace ui = engine::ui;
 
 void Normal_Bottom::Start() {
-    auto bind = [this](const engine::Ref<ui::Button>& button, void (Normal_Bottom::*action)()) {
-        if (button) button->onClick.AddListener(ui::OwnedBy(*this), [this, action] { (this->*action)(); });
-    };
+    auto bind = [this](const engine::Ref<ui::Button>& button, void (Normal_Bottom::*action)()) { account::Bind(*this, button, action); };
     bind(BTN_Back, &Normal_Bottom::Click_Back);
     bind(BTN_Facebook, &Normal_Bottom::Click_Facebook);
     bind(BTN_Instagram, &Normal_Bottom::Click_Instagram);

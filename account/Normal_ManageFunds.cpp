@@ -1,5 +1,7 @@
 #include "account/Normal_ManageFunds.h"
 
+#include "account/Bind.h"
+
 #include <utility>
 
 #include "core/Backend_Manager.h"
@@ -15,9 +17,7 @@ void Normal_ManageFunds::Awake() {
 }
 
 void Normal_ManageFunds::Start() {
-    auto bind = [this](const engine::Ref<ui::Button>& button, void (Normal_ManageFunds::*action)()) {
-        if (button) button->onClick.AddListener(ui::OwnedBy(*this), [this, action] { (this->*action)(); });
-    };
+    auto bind = [this](const engine::Ref<ui::Button>& button, void (Normal_ManageFunds::*action)()) { account::Bind(*this, button, action); };
     bind(BTN_Deposit, &Normal_ManageFunds::click_deposit);
     bind(BTN_WithDraw, &Normal_ManageFunds::click_withdraw);
     bind(BTN_Lock_Confirm, &Normal_ManageFunds::click_lock_confirm);

@@ -1,5 +1,7 @@
 #include "account/Normal_More.h"
 
+#include "account/Bind.h"
+
 #include "account/Normal_HowToBuyCoins.h"
 #include "account/Normal_Transfer.h"
 #include "core/Global.h"
@@ -33,9 +35,7 @@ Normal_More::Normal_More() {
 }
 
 void Normal_More::Start() {
-    auto bind = [this](const engine::Ref<ui::Button>& button, void (Normal_More::*action)()) {
-        if (button) button->onClick.AddListener(ui::OwnedBy(*this), [this, action] { (this->*action)(); });
-    };
+    auto bind = [this](const engine::Ref<ui::Button>& button, void (Normal_More::*action)()) { account::Bind(*this, button, action); };
     bind(BTN_More_BuyCoins, &Normal_More::Click_BuyCoins);
     bind(BTN_More_Withdraw, &Normal_More::Click_Withdraw);
     bind(BTN_More_LoadVoucher, &Normal_More::Click_LoadVoucher);

@@ -1,5 +1,8 @@
 #include "account/Normal_Top.h"
 
+#include <utility>
+
+#include "account/Bind.h"
 #include "core/Backend_Manager.h"
 #include "core/Global.h"
 #include "core/caches/DownloadTextureManager.h"
@@ -23,9 +26,7 @@ void SetText(const engine::Ref<ui::Text>& label, const std::string& text) {
 }  // namespace
 
 void Normal_Top::Start() {
-    auto bind = [this](const engine::Ref<ui::Button>& button, void (Normal_Top::*action)()) {
-        if (button) button->onClick.AddListener(ui::OwnedBy(*this), [this, action] { (this->*action)(); });
-    };
+    auto bind = [this](const engine::Ref<ui::Button>& button, void (Normal_Top::*action)()) { account::Bind(*this, button, action); };
     bind(BTN_Refresh, &Normal_Top::Click_Refresh);
     bind(BTN_Setting, &Normal_Top::Click_Setting);
     bind(BTN_User, &Normal_Top::Click_Profile);
@@ -38,10 +39,13 @@ void Normal_Top::Show() {
     tmpKZCoins = Global::KZ_Coins;
     SetText(TXT_USERName, Global::UserName);
     if (IMG_USER && !Global::UserSprite.texture.empty()) IMG_USER->sprite = Global::UserSprite;
-    OpenProfileWithoutNickname();
+    // The page controller is still opening the page that shows the bar: switch on the bar's
+    // first frame, or that page would win.
+    profilePending_ = Global::UserName.empty();
 }
 
 void Normal_Top::Update() {
+    if (std::exchange(profilePending_, false)) OpenProfileWithoutNickname();
     Show_Status();
     Show_Balance();
     Show_Image();

@@ -42,6 +42,8 @@ public:
 
 private:
     void OpenProfileWithoutNickname();
+
+    bool profilePending_ = false;
 };
 
 namespace account {

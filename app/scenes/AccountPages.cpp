@@ -217,7 +217,8 @@ engine::GameObject& BuildTopBar(engine::GameObject& canvas) {
     bar.TXT_Balance_Cash = TextRef(top, "TXT_Balance_Cash", ui::Centre(320, 70, -160, 0), 40);
     bar.TXT_Balance_Cash->color = Look().highlight;
     bar.TXT_Balance_Coin = TextRef(top, "TXT_Balance_Coin", ui::Centre(320, 70, 170, 0), 40);
-    auto& refresh = ui::CreateButton(top, "BTN_Refresh", ui::Centre(90, 90, 380, 0), "");
+    auto& refresh = ui::CreateButton(top, "BTN_Refresh", ui::Centre(90, 90, 380, 0), "\xE2\x86\xBB");  // a circling arrow
+    refresh.GetChild(0)->GetComponent<ui::Text>()->fontSize = 56;
     bar.BTN_Refresh = refresh.GetComponent<ui::Button>();
     refresh.GetComponent<ui::Image>()->color = Look().actionButton;
     auto& spin = ui::CreateImage(refresh, "IMG_Spin", ui::Centre(50, 12), Look().button);

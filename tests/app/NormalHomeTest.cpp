@@ -152,6 +152,17 @@ TEST(NormalHomeTest, ABotAccountSeesNoMoneyButtons) {
             ASSERT_NE(object, nullptr);
             EXPECT_FALSE(object->activeSelf()) << page << "/" << button;
         }
+    EXPECT_FALSE(f.Shown("Canvas_Normal/Panel_Bottom/OBJ_Social"));
+}
+
+TEST(NormalHomeTest, AnEmptyNicknameOpensTheProfilePageAsSoonAsTheHeaderShows) {
+    NormalHomeFixture f;
+    Global::UserName = "";
+    f.Click("Panel_Mode/BTN_Help");
+    f.Step();
+    f.Click("Panel_Setting/BTN_Back");
+    f.Step();
+    EXPECT_EQ(f.Home().currentPage, PAGES::PROFILE);
 }
 
 TEST(NormalHomeTest, OffScreenRendersOfTheModePageAndTheGamePicker) {

@@ -30,4 +30,4 @@ bench: build
 	@bash scripts/bench $(BUILD)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -52,8 +52,11 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Main", scenes::BuildDiceMain);
     add("SNOOKER_Main", scenes::BuildSnookerMain);
     add("SOCCER_Main", scenes::BuildSoccerMain);
+    add("WHOT_Game", scenes::BuildWhotGame);
     add("DICE_Game", scenes::BuildDiceGame);
-    for (const char* game : {"WHOT_Game", "LUDO_Game", "SNOOKER_Game", "SOCCER_Game"})
+    add("DICE_RollerDemo", scenes::BuildDiceRollerDemo);
+    add("LUDO_Game", scenes::BuildLudoGame);
+    for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();
 }

@@ -56,16 +56,36 @@ function(tarmolin_bench name)
   set_property(GLOBAL APPEND PROPERTY TARMOLIN_BENCHES ${name})
 endfunction()
 
-# tarmolin_fuzzer(NAME SOURCES... [DEPS targets...]): a libFuzzer target, built only with clang.
+# tarmolin_fuzzer(NAME SOURCES... [INSTRUMENT libraries...]): a libFuzzer target, built only
+# with clang. The sources of the INSTRUMENT libraries (the code under test) are compiled into the
+# target with its coverage instrumentation: linked as the plain libraries, they would be
+# invisible to the fuzzer, which would then see only its harness. scripts/fuzz runs the targets.
 function(tarmolin_fuzzer name)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
-  target_compile_options(${name} PRIVATE ${TARMOLIN_WARNINGS} -fsanitize=fuzzer,address)
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  cmake_parse_arguments(ARG "" "" "SOURCES;INSTRUMENT" ${ARGN})
+  set(sources ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
+  set(deps)
+  foreach(lib IN LISTS ARG_INSTRUMENT)
+    get_target_property(lib_sources ${lib} SOURCES)
+    get_target_property(lib_dir ${lib} SOURCE_DIR)
+    foreach(source IN LISTS lib_sources)
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${lib_dir})
+      list(APPEND sources ${source})
+    endforeach()
+    get_target_property(lib_links ${lib} LINK_LIBRARIES)
+    if(lib_links)
+      list(APPEND deps ${lib_links})
+    endif()
+  endforeach()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TARMOLIN_WARNINGS} -fsanitize=fuzzer,address,undefined
+                         -fno-sanitize-recover=undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${deps})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
 endfunction()
 
 # Adds every directory below the current one that has a CMakeLists.txt of its own. Used by

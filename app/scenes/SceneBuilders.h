@@ -22,11 +22,14 @@ engine::GameObject& BuildFriendPage(engine::GameObject& parent);
 void BuildWhotMain(const AppConfig& config);
 void BuildLudoMain(const AppConfig& config);
 void BuildDiceMain(const AppConfig& config);
+void BuildLudoGame(const AppConfig& config);
 void BuildSnookerMain(const AppConfig& config);
 void BuildSoccerMain(const AppConfig& config);
 void BuildDiceGame(const AppConfig& config);
+void BuildDiceRollerDemo(const AppConfig& config);
 // A game scene until the game's table replaces it.
 void BuildGamePlaceholder(const AppConfig& config);
+void BuildWhotGame(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

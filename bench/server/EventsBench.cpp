@@ -1,11 +1,13 @@
 // Cloud-code events answered per second by one server on loopback, with 100 clients each
 // keeping one "LOAD_DATA_PLAYER" request in flight, and the p50/p99 time from send to reply.
-// The server runs on a thread of its own (its own io_context: all server state stays on it);
-// the clients share the benchmark thread.
+// Then the time one client waits for its events while others log in without pause, each login
+// hashing at the production argon2id cost. The server runs on a thread of its own (its own
+// io_context: all server state stays on it); the clients share the benchmark thread.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include <boost/asio.hpp>
@@ -32,11 +34,20 @@ public:
         socket.set_option(tcp::no_delay(true));
     }
 
-    void Login(const std::string& phone) {
+    void Login(const std::string& phone, std::function<void()> then = [] {}) {
         Write(protocol::MakeAuthenticationRequest(
             "login", phone, "abc123",
             {{"action", "authenticationRequest"}, {"device_id", phone}, {"version", "2.24.0"}, {"push_token", ""}}));
-        ReadReply([](const protocol::Json&) {});
+        ReadReply([then](const protocol::Json&) { then(); });
+    }
+
+    // Logs in again each time the last login is answered, while `running` holds.
+    void LoginAgainAndAgain(const std::string& phone, const bool& running, int& answered) {
+        if (!running) return;
+        Login(phone, [this, phone, &running, &answered] {
+            ++answered;
+            LoginAgainAndAgain(phone, running, answered);
+        });
     }
 
     void Run() {
@@ -139,6 +150,74 @@ void BM_CloudCodeEvents(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_CloudCodeEvents)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One client's "LOAD_DATA_PLAYER" one after another while state.range(0) clients log in again
+// and again; the logins verify hashes made at the production cost on the server's hash pool.
+void BM_EventsWhileLoginsHash(benchmark::State& state) {
+    const int attackers = static_cast<int>(state.range(0));
+    auto dir = std::filesystem::temp_directory_path() / ("tarmolin-bench-" + server::RandomHex(6));
+    server::app::Config config;
+    config.dataDir = dir;
+    config.port = 0;
+    config.httpPort = 0;
+    {
+        std::filesystem::create_directories(dir);
+        server::store::Db db(dir / "tarmolin.sqlite");
+        server::store::Migrate(db, server::store::ServerMigrations());
+        server::auth::PasswordHasher hasher({config.hashOps, config.hashMemKiB * 1024});
+        server::store::Players players(db);
+        for (int i = 0; i <= attackers; ++i) {
+            server::store::NewPlayer p;
+            p.phone = "0803" + std::to_string(1000000 + i);
+            p.passwordHash = hasher.Hash("abc123");
+            players.Create(p, 0);
+        }
+    }
+    boost::asio::io_context serverIo;
+    server::SystemClock clock;
+    server::app::Server server(serverIo, config, clock);
+    auto work = boost::asio::make_work_guard(serverIo);
+    std::thread serverThread([&] { serverIo.run(); });
+
+    boost::asio::io_context io;
+    std::vector<double> latencies;
+    int remaining = 0;
+    BenchClient bystander(io, server.ApiPort(), latencies, remaining);
+    bystander.Login("08031000000");
+    io.run();
+    io.restart();
+    std::vector<std::unique_ptr<BenchClient>> others;
+    std::vector<double> unused;
+    int none = 0, logins = 0;
+    bool running = true;
+    for (int i = 1; i <= attackers; ++i) {
+        others.push_back(std::make_unique<BenchClient>(io, server.ApiPort(), unused, none));
+        others.back()->LoginAgainAndAgain("0803" + std::to_string(1000000 + i), running, logins);
+    }
+    for (auto _ : state) {
+        remaining = 200;
+        // Runs until the bystander's events are answered; the logins go on meanwhile.
+        bystander.Run();
+        while (remaining > 0 || latencies.size() % 200 != 0) io.run_one();
+    }
+    running = false;
+    io.run();
+    std::sort(latencies.begin(), latencies.end());
+    auto percentile = [&](double p) { return latencies[static_cast<std::size_t>(p * (latencies.size() - 1))]; };
+    state.counters["event_p50_us"] = percentile(0.50);
+    state.counters["event_p99_us"] = percentile(0.99);
+    state.counters["logins"] = logins;
+
+    others.clear();
+    work.reset();
+    boost::asio::post(serverIo, [&] {
+        server.Stop();
+        serverIo.stop();
+    });
+    serverThread.join();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_EventsWhileLoginsHash)->Arg(19)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

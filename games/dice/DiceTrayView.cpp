@@ -21,9 +21,7 @@ using Table = physics::scenarios::DiceTable;
 
 const ui::Color kCloth = ui::Color::Rgba8(24, 110, 70);
 const ui::Color kWall = ui::Color::Rgba8(92, 58, 30);
-const ui::Color kDie = ui::Color::Rgba8(250, 248, 240);
 const ui::Color kEdge = ui::Color::Rgba8(60, 60, 60);
-const ui::Color kPip = ui::Color::Rgba8(20, 20, 20);
 const ui::Color kShadow{0, 0, 0, 0.25f};
 
 // Pip centres of a face in its own square (-0.5..0.5 on both axes).
@@ -86,11 +84,19 @@ void DiceTrayView::Draw(engine::render::Painter& painter) {
                 };
                 const std::array<ui::Vec2, 4> corners = {at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, 0.5f)};
                 const float shade = 0.55f + 0.45f * face.up;
-                painter.FillPolygon(corners, {kDie.r * shade, kDie.g * shade, kDie.b * shade, 1});
+                painter.FillPolygon(corners, {dieColour.r * shade, dieColour.g * shade, dieColour.b * shade, 1});
                 painter.DrawPolygon(corners, kEdge, 0.03f);
                 if (face.up < 0.3f) continue;
+                // A number skin draws its face as the number's pips in a single row of bars.
+                if (numbers) {
+                    for (int bar = 0; bar < face.number; ++bar) {
+                        const float x = -0.3f + 0.6f * (static_cast<float>(bar) + 0.5f) / static_cast<float>(face.number);
+                        painter.DrawLine(at(x, -0.25f), at(x, 0.25f), markColour, 0.06f * Table::kEdge * scale);
+                    }
+                    continue;
+                }
                 for (const ui::Vec2 pip : Pips(face.number))
-                    painter.FillCircle(at(pip.x, pip.y), 0.09f * Table::kEdge * scale * face.up, kPip);
+                    painter.FillCircle(at(pip.x, pip.y), 0.09f * Table::kEdge * scale * face.up, markColour);
             }
         }
     }

@@ -6,6 +6,7 @@
 
 #include "platform/engine/render/Camera2D.h"
 #include "platform/engine/render/Drawable.h"
+#include "platform/engine/ui/Color.h"
 
 namespace DICE {
 
@@ -14,6 +15,10 @@ public:
     engine::GameObject* diceContainer = nullptr;
     // Where the tray sits on the screen, as fractions of its width and height.
     engine::ui::Rect screenArea{0.25f, 0.17f, 0.5f, 0.64f};
+    // The skin of the drawn dice: body, pips or numbers.
+    engine::ui::Color dieColour = engine::ui::Color::Rgba8(250, 248, 240);
+    engine::ui::Color markColour = engine::ui::Color::Rgba8(20, 20, 20);
+    bool numbers = false;
 
     void Draw(engine::render::Painter& painter) override;
     engine::render::Camera2D Camera() const;

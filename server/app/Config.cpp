@@ -8,6 +8,7 @@ auth::AuthSettings Config::AuthSettings() const {
     auth::AuthSettings s;
     s.requiredVersion = requiredVersion;
     s.hashCost = {hashOps, hashMemKiB * 1024};
+    s.otpSecret = auth::LoadOrCreateSecret(dataDir / "otp-key");
     return s;
 }
 
@@ -21,6 +22,8 @@ void AddConfigOptions(CLI::App& app, Config& c) {
     app.add_option("--required-version", c.requiredVersion, "oldest app version allowed to log in");
     app.add_option("--hash-ops", c.hashOps, "argon2id passes");
     app.add_option("--hash-mem-kib", c.hashMemKiB, "argon2id memory in KiB");
+    app.add_option("--hash-threads", c.hashThreads, "password hashing threads")->check(CLI::Range(1, 64));
+    app.add_option("--hash-queue", c.hashQueue, "password hashes waiting or running at most")->check(CLI::Range(1, 100000));
     app.add_option("--max-connections", c.links.maxConnections, "connections per listening port");
     app.add_option("--max-connections-per-address", c.links.maxPerAddress, "connections per port from one address");
     app.add_option("--frame-timeout-ms", c.links.deadlines.frameMs, "time to finish a frame once begun (0: none)");

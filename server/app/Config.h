@@ -56,6 +56,8 @@ struct Config {
     std::string requiredVersion = "2.24.0";
     unsigned long long hashOps = 2;
     std::size_t hashMemKiB = 64 * 1024;
+    std::size_t hashThreads = 2;
+    std::size_t hashQueue = 64;  // logins waiting for a hash; more are answered "busy"
     events::MessageLimits messages;
     // Caps and deadlines of each listening port (API, HTTP, relay).
     net::ConnectionLimits links;

@@ -56,13 +56,15 @@ void SeedFreshDatabase(store::Db& db, const Config& c, std::int64_t nowMs) {
     }
 }
 
-Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::unique_ptr<auth::SmsSender> sender)
+Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::unique_ptr<auth::SmsSender> sender,
+               const ScriptOverrides& overrides)
     : config(std::move(c)),
       clock(clk),
       db((std::filesystem::create_directories(config.dataDir),
           std::make_unique<store::Db>(config.dataDir / "tarmolin.sqlite"))),
       sms(sender ? std::move(sender) : std::make_unique<auth::OutboxSmsSender>(config.dataDir / "sms-outbox.txt")),
-      auth(std::make_unique<auth::AuthService>(*db, clock, *sms, sessions, config.AuthSettings())),
+      hashPool(std::make_unique<auth::HashPool>(io.get_executor(), config.hashThreads, config.hashQueue)),
+      auth(std::make_unique<auth::AuthService>(*db, clock, *sms, sessions, *hashPool, config.AuthSettings())),
       services{*db, clock, sessions, config.requiredVersion, config.messages},
       pruneTimer(io) {
     store::Migrate(*db, store::ServerMigrations());
@@ -75,7 +77,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     season::AddSeasonEvents(events, services);
     cups = std::make_unique<cup::Cups>(*db, clock, sessions);
     cups->AddEvents(events);
-    events::AddBlockedGuard(events, services);
+    events::AddBlockedGuard(events, router, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
     AddRequests();
     api = std::make_unique<net::ApiListener>(io, Endpoint(config.host, config.port), config.links, router,
@@ -85,6 +87,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     config.play.relayLinks = config.links;
     online = std::make_unique<match::OnlinePlay>(io, *db, clock, sessions, config.host, config.play);
     online->AddRequests(router);
+    if (overrides) overrides(online->Scripts());
     cups->Attach(*online);
     uploads->SetBaseUrl(!config.publicHttpUrl.empty() ? config.publicHttpUrl
                                                       : "http://" + config.host + ":" + std::to_string(HttpPort()));
@@ -140,13 +143,21 @@ void Server::Authenticated(const std::shared_ptr<net::Connection>& connection, n
 void Server::AddRequests() {
     using net::Connection;
     using net::Reply;
-    router.Add(protocol::kAuthenticationRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
-        auto outcome = auth->Authenticate(r.Request());
-        Authenticated(c, std::move(r), outcome, false);
+    // The outcome may come back from the hash pool after the client has gone.
+    auto completion = [this](const std::shared_ptr<Connection>& c, Reply r, bool newPlayer) {
+        return [this, weak = std::weak_ptr<Connection>(c), reply = std::make_shared<Reply>(std::move(r)),
+                newPlayer](const auth::AuthOutcome& outcome) {
+            auto connection = weak.lock();
+            if (connection && connection->IsOpen()) Authenticated(connection, std::move(*reply), outcome, newPlayer);
+        };
+    };
+    router.Add(protocol::kAuthenticationRequest, [this, completion](const std::shared_ptr<Connection>& c, Reply r) {
+        const Json request = r.Request();
+        auth->Authenticate(request, {c->RemoteEndpoint(), c->RemoteAddress()}, completion(c, std::move(r), false));
     }, true);
-    router.Add(protocol::kRegistrationRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
-        auto outcome = auth->Register(r.Request());
-        Authenticated(c, std::move(r), outcome, true);
+    router.Add(protocol::kRegistrationRequest, [this, completion](const std::shared_ptr<Connection>& c, Reply r) {
+        const Json request = r.Request();
+        auth->Register(request, {c->RemoteEndpoint(), c->RemoteAddress()}, completion(c, std::move(r), true));
     }, true);
     router.Add(protocol::kSessionResumeRequest, [this](const std::shared_ptr<Connection>& c, Reply r) {
         auto token = TextField(r.Request(), "authToken", 128);

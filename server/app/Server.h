@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,8 +26,12 @@ namespace server::app {
 // io_context; nothing here is locked.
 class Server {
 public:
+    // What a build may put in place of the games' session scripts, before the cups wrap them.
+    using ScriptOverrides = std::function<void(relay::ScriptRegistry&)>;
+
     // sms: where one-time passwords go; by default the outbox file in the data folder.
-    Server(boost::asio::io_context& io, Config config, const Clock& clock, std::unique_ptr<auth::SmsSender> sms = nullptr);
+    Server(boost::asio::io_context& io, Config config, const Clock& clock, std::unique_ptr<auth::SmsSender> sms = nullptr,
+           const ScriptOverrides& scripts = {});
     ~Server();
 
     unsigned short ApiPort() const { return api->Port(); }
@@ -56,6 +61,7 @@ private:
     std::unique_ptr<store::Db> db;
     std::unique_ptr<auth::SmsSender> sms;
     net::Sessions sessions;
+    std::unique_ptr<auth::HashPool> hashPool;
     std::unique_ptr<auth::AuthService> auth;
     events::Services services;
     events::EventTable events;

@@ -2,6 +2,7 @@
 
 #include "server/common/Version.h"
 #include "server/store/PlayerJson.h"
+#include "server/store/ResumeTokens.h"
 
 namespace server::auth {
 namespace {
@@ -17,6 +18,8 @@ AuthOutcome Fail(Json errors) {
 AuthOutcome Action(const char* action) { return Fail(Json{{"action", action}}); }
 AuthOutcome Details(const char* details) { return Fail(Json{{"DETAILS", details}}); }
 AuthOutcome Malformed() { return Fail(Json{{"error", "malformed"}}); }
+// The hash pool's queue is full: nothing was done, the app may simply try again.
+AuthOutcome Busy() { return Fail(Json{{"error", "busy"}}); }
 
 const Json& ScriptData(const Json& request) {
     static const Json empty = Json::object();
@@ -39,7 +42,7 @@ bool IsValidPhoneNumber(std::string_view phone) {
     return true;
 }
 
-AuthService::AuthService(store::Db& database, const Clock& c, SmsSender& sms, const LiveSessionView& live,
+AuthService::AuthService(store::Db& database, const Clock& c, SmsSender& sms, LiveSessionView& live, HashPool& hashPool,
                          AuthSettings s)
     : db(database),
       clock(c),
@@ -47,9 +50,10 @@ AuthService::AuthService(store::Db& database, const Clock& c, SmsSender& sms, co
       media(database),
       tables(database),
       sessions(live),
+      pool(hashPool),
       settings(std::move(s)),
       hasher(settings.hashCost),
-      otp(tables, sms, c, settings.otp),
+      otp(tables, sms, c, settings.otpSecret, settings.otp),
       guard(tables, c, settings.lockout) {}
 
 bool AuthService::VersionRefused(const Json& data, AuthOutcome& outcome) const {
@@ -59,84 +63,110 @@ bool AuthService::VersionRefused(const Json& data, AuthOutcome& outcome) const {
     return true;
 }
 
-AuthOutcome AuthService::Authenticate(const Json& request) {
+void AuthService::Authenticate(const Json& request, const RequestOrigin& origin, Completion done) {
     const Json& data = ScriptData(request);
     auto action = TextField(data, "action", 64);
-    if (!action) return Malformed();
-    if (*action == "authenticationRequest") return Login(request, data);
-    if (*action == "passwordRecoveryRequest") return Recover(request, data);
-    if (*action == "resetPasswordRequest") return Reset(request, data);
-    return Malformed();
+    if (!action) return done(Malformed());
+    if (*action == "authenticationRequest") return Login(request, data, std::move(done));
+    if (*action == "passwordRecoveryRequest") return done(Recover(request, data, origin));
+    if (*action == "resetPasswordRequest") return Reset(request, data, std::move(done));
+    done(Malformed());
 }
 
-AuthOutcome AuthService::Login(const Json& request, const Json& data) {
+void AuthService::HashThen(std::string password, Completion done,
+                           std::function<AuthOutcome(const std::string&)> then) {
+    auto hash = std::make_shared<std::string>();
+    // The worker gets its own copy of the hasher: it holds only the cost.
+    bool queued = pool.Submit([hasher = hasher, password = std::move(password), hash] { *hash = hasher.Hash(password); },
+                              [hash, done, then = std::move(then)] { done(then(*hash)); });
+    if (!queued) done(Busy());
+}
+
+void AuthService::Login(const Json& request, const Json& data, Completion done) {
     auto phone = TextField(request, "userName", 32);
     auto password = TextField(request, "password", kMaxPasswordBytes);
-    if (!phone || !password) return Malformed();
-    AuthOutcome outcome;
-    if (VersionRefused(data, outcome)) return outcome;
+    if (!phone || !password) return done(Malformed());
+    AuthOutcome refused;
+    if (VersionRefused(data, refused)) return done(refused);
     auto player = players.FindByPhone(*phone);
-    if (!player) return Action("PHONE");
-    if (guard.IsLocked(*phone)) return Details("LOCKED");
-    if (!hasher.Verify(player->passwordHash, *password)) {
-        return guard.RecordFailure(*phone) ? Details("LOCKED") : Details("UNRECOGNISED");
-    }
-    if (player->status == store::kStatusBlocked) return Action("BLOCK");
-    std::string deviceId = TextField(data, "device_id", kMaxTextBytes).value_or("");
-    if (sessions.InGameElsewhere(player->id, deviceId)) return Action("INPLAY");
+    if (!player) return done(Action("PHONE"));
+    if (guard.IsLocked(*phone)) return done(Details("LOCKED"));
+    auto verified = std::make_shared<bool>(false);
+    auto finish = [this, phone = *phone, data, verified, done, player = *player]() mutable {
+        // Failures that came back while this one hashed may have locked the number since.
+        if (guard.IsLocked(phone)) return done(Details("LOCKED"));
+        if (!*verified) return done(guard.RecordFailure(phone) ? Details("LOCKED") : Details("UNRECOGNISED"));
+        if (player.status == store::kStatusBlocked) return done(Action("BLOCK"));
+        std::string deviceId = TextField(data, "device_id", kMaxTextBytes).value_or("");
+        if (sessions.InGameElsewhere(player.id, deviceId)) return done(Action("INPLAY"));
 
-    guard.Clear(*phone);
-    players.SetDeviceId(player->id, deviceId);
-    std::string pushToken = TextField(data, "push_token", 4096).value_or("");
-    if (!pushToken.empty()) media.RegisterPush(player->id, "", pushToken, deviceId, clock.NowMs());
-    player->deviceId = deviceId;
-    outcome.playerId = player->id;
-    outcome.scriptData["PlayerData"] = store::OwnRecord(*player, store::RecordView::Login);
-    return outcome;
+        guard.Clear(phone);
+        players.SetDeviceId(player.id, deviceId);
+        std::string pushToken = TextField(data, "push_token", 4096).value_or("");
+        if (!pushToken.empty()) media.RegisterPush(player.id, "", pushToken, deviceId, clock.NowMs());
+        player.deviceId = deviceId;
+        AuthOutcome outcome;
+        outcome.playerId = player.id;
+        outcome.scriptData["PlayerData"] = store::OwnRecord(player, store::RecordView::Login);
+        done(std::move(outcome));
+    };
+    bool queued = pool.Submit(
+        [hasher = hasher, hash = player->passwordHash, password = *password, verified] {
+            *verified = hasher.Verify(hash, password);
+        },
+        std::move(finish));
+    if (!queued) done(Busy());
 }
 
-AuthOutcome AuthService::Recover(const Json& request, const Json& data) {
+AuthOutcome AuthService::Recover(const Json& request, const Json& data, const RequestOrigin& origin) {
     auto phone = PhoneOf(request, data, "phone_num");
     if (!phone) return Malformed();
     if (!players.FindByPhone(*phone)) return Action("PHONE");
-    if (otp.Issue(*phone, "reset") == OtpSend::RateLimited) return Action("LIMIT");
+    if (otp.Issue(*phone, "reset", origin) == OtpSend::RateLimited) return Action("LIMIT");
     return Action("complete");
 }
 
-AuthOutcome AuthService::Reset(const Json& request, const Json& data) {
+void AuthService::Reset(const Json& request, const Json& data, Completion done) {
     auto phone = PhoneOf(request, data, "phone_num");
     auto password = TextField(data, "password", kMaxPasswordBytes);
     auto code = TextField(data, "otp", 16);
-    if (!phone || !password || !code) return Malformed();
+    if (!phone || !password || !code) return done(Malformed());
     auto player = players.FindByPhone(*phone);
-    if (!player) return Action("PHONE");
-    if (!MeetsPasswordRule(*password)) return Action("PASSWORD");
-    if (otp.Check(*phone, "reset", *code) != OtpCheck::Ok) return Action("OTP");
-    players.SetPasswordHash(player->id, hasher.Hash(*password));
-    return Action("complete");
+    if (!player) return done(Action("PHONE"));
+    if (!MeetsPasswordRule(*password)) return done(Action("PASSWORD"));
+    // Refused before the code is used up, so the player can try again with the same code.
+    if (!pool.HasRoom()) return done(Busy());
+    if (otp.Check(*phone, "reset", *code) != OtpCheck::Ok) return done(Action("OTP"));
+    HashThen(*password, std::move(done), [this, playerId = player->id](const std::string& hash) {
+        players.SetPasswordHash(playerId, hash);
+        // Whoever knew the old password may hold a session or a resume token: both end here.
+        store::ResumeTokens(db).Revoke(playerId);
+        sessions.EndSessionOf(playerId);
+        return Action("complete");
+    });
 }
 
-AuthOutcome AuthService::Register(const Json& request) {
+void AuthService::Register(const Json& request, const RequestOrigin& origin, Completion done) {
     const Json& data = ScriptData(request);
     auto action = TextField(data, "action", 64);
-    if (!action) return Malformed();
-    if (*action == "otpRequest") return RequestRegistrationOtp(data);
-    if (*action == "registerRequest") return CreateAccount(request, data);
-    return Malformed();
+    if (!action) return done(Malformed());
+    if (*action == "otpRequest") return done(RequestRegistrationOtp(data, origin));
+    if (*action == "registerRequest") return CreateAccount(request, data, std::move(done));
+    done(Malformed());
 }
 
-AuthOutcome AuthService::RequestRegistrationOtp(const Json& data) {
+AuthOutcome AuthService::RequestRegistrationOtp(const Json& data, const RequestOrigin& origin) {
     auto phone = TextField(data, "PHONE_NUM", 32);
     if (!phone) return Malformed();
     AuthOutcome outcome;
     if (VersionRefused(data, outcome)) return outcome;
     if (players.FindByPhone(*phone)) return Action("Phone");
     if (!IsValidPhoneNumber(*phone)) return Action("PHONE_FORMAT");
-    if (otp.Issue(*phone, "register") == OtpSend::RateLimited) return Action("LIMIT");
+    if (otp.Issue(*phone, "register", origin) == OtpSend::RateLimited) return Action("LIMIT");
     return Action("complete");
 }
 
-AuthOutcome AuthService::CreateAccount(const Json& request, const Json& data) {
+void AuthService::CreateAccount(const Json& request, const Json& data, Completion done) {
     auto phone = TextField(data, "PHONE_NUM", 32);
     auto code = TextField(data, "otp", 16);
     auto password = TextField(request, "password", kMaxPasswordBytes);
@@ -144,27 +174,31 @@ AuthOutcome AuthService::CreateAccount(const Json& request, const Json& data) {
     auto fullName = TextField(data, "FULL_NAME", kMaxTextBytes);
     auto dob = TextField(data, "DOB", 32);
     auto sex = TextField(data, "SEX", 1);
-    if (!phone || !code || !password || !fullName || !dob || !sex || (*sex != "M" && *sex != "F")) return Malformed();
-    if (!IsValidPhoneNumber(*phone)) return Action("PHONE_FORMAT");
+    if (!phone || !code || !password || !fullName || !dob || !sex || (*sex != "M" && *sex != "F"))
+        return done(Malformed());
+    if (!IsValidPhoneNumber(*phone)) return done(Action("PHONE_FORMAT"));
     // An existing account is the one failure without an action: the app then offers login.
-    if (players.FindByPhone(*phone)) return Fail(Json{{"error", "phoneTaken"}});
-    if (!MeetsPasswordRule(*password)) return Action("PASSWORD");
-    if (otp.Check(*phone, "register", *code) != OtpCheck::Ok) return Action("OTP");
+    if (players.FindByPhone(*phone)) return done(Fail(Json{{"error", "phoneTaken"}}));
+    if (!MeetsPasswordRule(*password)) return done(Action("PASSWORD"));
+    if (!pool.HasRoom()) return done(Busy());
+    if (otp.Check(*phone, "register", *code) != OtpCheck::Ok) return done(Action("OTP"));
 
     p.phone = *phone;
-    p.passwordHash = hasher.Hash(*password);
     p.fullName = *fullName;
     p.dob = *dob;
     p.sex = *sex;
     p.referral = TextField(data, "REFERRAL", 32).value_or("");
     p.email = TextField(data, "EMAIL", kMaxTextBytes).value_or("");
     p.deviceId = TextField(data, "DEVICE", kMaxTextBytes).value_or("");
-    auto id = players.Create(p, clock.NowMs());
-    if (!id) return Fail(Json{{"error", "phoneTaken"}});
-    AuthOutcome outcome;
-    outcome.playerId = *id;
-    outcome.scriptData["PlayerID"] = *id;
-    return outcome;
+    HashThen(*password, std::move(done), [this, p](const std::string& hash) mutable {
+        p.passwordHash = hash;
+        auto id = players.Create(p, clock.NowMs());
+        if (!id) return Fail(Json{{"error", "phoneTaken"}});
+        AuthOutcome outcome;
+        outcome.playerId = *id;
+        outcome.scriptData["PlayerID"] = *id;
+        return outcome;
+    });
 }
 
 }  // namespace server::auth

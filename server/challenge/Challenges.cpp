@@ -8,6 +8,7 @@
 #include "protocol/Messages.h"
 #include "server/common/JsonRead.h"
 #include "server/common/Random.h"
+#include "server/money/Amounts.h"
 #include "server/match/ShortCodes.h"
 #include "server/store/Ledger.h"
 #include "server/store/Players.h"
@@ -53,8 +54,7 @@ std::optional<std::string> Challenges::Named(const std::string& challengerId, co
 }
 
 bool Challenges::Covers(const std::string& playerId, std::int64_t stake) const {
-    store::Balances b = store::Ledger(db).BalancesOf(playerId);
-    return b.coins + b.cash >= stake;
+    return money::Covers(store::Ledger(db).BalancesOf(playerId), stake);
 }
 
 Challenges::Created Challenges::Create(const std::string& challengerId, const protocol::Json& request) {
@@ -82,7 +82,7 @@ Challenges::Created Challenges::Create(const std::string& challengerId, const pr
     challenge.group.participants.insert(challenge.group.participants.end(), challenge.challenged.begin(),
                                         challenge.challenged.end());
     auto [it, inserted] = challenges.emplace(challenge.id, std::move(challenge));
-    ArmEnd(it->second, std::clamp<std::int64_t>(endTime - now, 0, kMaxLifetimeMs));
+    ArmEnd(it->second, money::RemainingMs(endTime, now, kMaxLifetimeMs));
     auto issued = Message(protocol::kChallengeIssuedMessage, it->second);
     for (const std::string& id : it->second.challenged) push.PushToPlayer(id, issued);
     return {std::nullopt, it->first};

@@ -4,10 +4,10 @@
 
 namespace server {
 
-std::string HashHex(std::string_view text) {
+std::string HashHex(std::string_view text, std::string_view key) {
     unsigned char digest[crypto_generichash_BYTES];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(text.data()), text.size(), nullptr,
-                       0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                       key.empty() ? nullptr : reinterpret_cast<const unsigned char*>(key.data()), key.size());
     char hex[sizeof digest * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return hex;

@@ -4,6 +4,7 @@
 
 #include "match/rules/PrizeRules.h"
 #include "protocol/Matchmaking.h"
+#include "server/money/Amounts.h"
 #include "server/store/Ledger.h"
 
 namespace server::match {
@@ -55,7 +56,8 @@ Matchmaker::Admission Matchmaker::AdmitGroup(const Searcher& searcher, const Mat
     if (group.empty()) return {std::nullopt, kind.size};
     if (kind.cup) return Refuse("unknownGroup");  // a cup's entry is an open search
     if (group == kChampionship) {
-        if (kind.size != 2) return Refuse("unknownShortCode");
+        // The season is played in two-player games of every game but Soccer.
+        if (kind.size != 2 || kind.game == "SOCCER") return Refuse("unknownShortCode");
         if (!season || !season->IsRegistered(searcher.playerId)) return Refuse("notInGroup");
         return {std::nullopt, kind.size};
     }
@@ -74,7 +76,7 @@ Matchmaker::Admission Matchmaker::AdmitGroup(const Searcher& searcher, const Mat
 
 Matchmaker::Admission Matchmaker::Admit(const Searcher& searcher, const MatchKind& kind, std::string_view group,
                                         std::int64_t skill, const protocol::Json& matchData) const {
-    if (skill > INT32_MAX || !prize::IsListedStake(static_cast<int>(skill))) return Refuse("stakeNotListed");
+    if (!money::IsListedStake(skill)) return Refuse("stakeNotListed");
     Admission admission = AdmitGroup(searcher, kind, group, skill);
     if (admission.error) return admission;
     const int announcedSize = kind.cupGroupGame ? prize::CupEntrants(*kind.cup) : admission.size;
@@ -84,8 +86,7 @@ Matchmaker::Admission Matchmaker::Admit(const Searcher& searcher, const MatchKin
     auto expected = ExpectedWinAmounts(kind, admission.size, group, skill);
     if (win != matchData.end() && expected && (!win->is_string() || *win != *expected))
         return Refuse("matchDataMismatch");
-    store::Balances balances = store::Ledger(db).BalancesOf(searcher.playerId);
-    if (balances.coins + balances.cash < skill) return Refuse("insufficientBalance");
+    if (!money::Covers(store::Ledger(db).BalancesOf(searcher.playerId), skill)) return Refuse("insufficientBalance");
     return admission;
 }
 

@@ -1,7 +1,6 @@
 #include "server/match/OnlinePlay.h"
 
 #include <algorithm>
-#include <csignal>
 
 #include "protocol/Matchmaking.h"
 #include "protocol/Messages.h"
@@ -9,7 +8,8 @@
 #include "server/scripts/DiceScript.h"
 #include "server/season/SeasonGames.h"
 #include "server/scripts/LudoScript.h"
-#include "server/scripts/TestPotScript.h"
+#include "server/scripts/SnookerScript.h"
+#include "server/scripts/SoccerScript.h"
 #include "server/scripts/WhotScript.h"
 #include "server/store/Players.h"
 
@@ -23,14 +23,11 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
     : db(database), settings(std::move(s)), money(database, clock), season(database) {
     // Stakes of matches that a stop or crash interrupted go back before anyone plays again.
     money.RecoverUnfinished();
-    ArmSettlementKill();
     scripts.Register("LUDO", [](relay::SessionServices& ss) { return std::make_unique<scripts::LudoScript>(ss); });
     scripts.Register("WHOT", [](relay::SessionServices& ss) { return std::make_unique<scripts::WhotScript>(ss); });
     scripts.Register("DICE", [](relay::SessionServices& ss) { return std::make_unique<scripts::DiceScript>(ss); });
-    for (const std::string& game : settings.testScriptGames)
-        scripts.Register(game, [](relay::SessionServices& services) {
-            return std::make_unique<scripts::TestPotScript>(services);
-        });
+    scripts.Register("SNOOKER", [](relay::SessionServices& ss) { return std::make_unique<scripts::SnookerScript>(ss); });
+    scripts.Register("SOCCER", [](relay::SessionServices& ss) { return std::make_unique<scripts::SoccerScript>(ss); });
     challenges = std::make_unique<challenge::Challenges>(io, database, clock, push);
     boost::asio::ip::tcp::endpoint endpoint{boost::asio::ip::make_address(host), settings.relayPort};
     relay = std::make_unique<relay::Relay>(io, endpoint, settings.relayPublicHost.empty() ? host : settings.relayPublicHost,
@@ -52,13 +49,6 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
 }
 
 OnlinePlay::~OnlinePlay() = default;
-
-void OnlinePlay::ArmSettlementKill() {
-    if (settings.testKillInSettlement <= 0) return;
-    money.SetSettlementHook([this] {
-        if (++settlements == settings.testKillInSettlement) std::raise(SIGKILL);
-    });
-}
 
 void OnlinePlay::OnMatchmaking(const std::shared_ptr<net::Connection>& connection, net::Reply reply) {
     const auto& request = reply.Request();

@@ -40,7 +40,6 @@ public:
 
 private:
     void OnMatchmaking(const std::shared_ptr<net::Connection>& connection, net::Reply reply);
-    void ArmSettlementKill();
 
     store::Db& db;
     PlaySettings settings;
@@ -51,7 +50,6 @@ private:
     std::unique_ptr<challenge::Challenges> challenges;
     std::unique_ptr<relay::Relay> relay;
     std::unique_ptr<Matchmaker> matchmaker;
-    int settlements = 0;
 };
 
 }  // namespace server::match

@@ -11,8 +11,6 @@ void AddPlayOptions(CLI::App& app, PlaySettings& s) {
     app.add_option("--ready-timeout-ms", s.readyTimeoutMs, "time for every player of a session to be ready");
     app.add_option("--reconnect-window-ms", s.reconnectWindowMs, "time a dropped player may come back");
     app.add_option("--session-linger-ms", s.sessionLingerMs, "how long an ended session stays known");
-    app.add_option("--test-kill-in-settlement", s.testKillInSettlement)->group("");
-    app.add_option("--test-script-games", s.testScriptGames)->group("");
 }
 
 }  // namespace server::match

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "server/net/Listener.h"
 
@@ -20,10 +19,6 @@ struct PlaySettings {
     std::int64_t readyTimeoutMs = 20 * 1000;
     std::int64_t reconnectWindowMs = 30 * 1000;
     std::int64_t sessionLingerMs = 30 * 1000;  // a finished session's tokens stay known this long
-    // Test-only: the process kills itself inside the n-th settlement transaction (0: never).
-    int testKillInSettlement = 0;
-    // Test-only: games whose sessions run the test pot script.
-    std::vector<std::string> testScriptGames;
 };
 
 void AddPlayOptions(CLI::App& app, PlaySettings& settings);

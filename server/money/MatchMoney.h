@@ -62,7 +62,8 @@ public:
     std::optional<std::string> State(std::string_view matchId);
     std::int64_t PotOf(std::string_view matchId);
 
-    // Test-only: runs inside the settlement transaction, after the payout rows, before commit.
+    // Runs inside the settlement transaction, after the payout rows, before commit: the test
+    // build's crash point. Nothing in the server sets it.
     void SetSettlementHook(std::function<void()> hook) { settlementHook = std::move(hook); }
 
 private:

@@ -15,6 +15,11 @@ FramedConnection::FramedConnection(boost::asio::ip::tcp::socket s, std::uint32_t
       deadline(socket.get_executor()),
       lastFrame(std::chrono::steady_clock::now()) {
     boost::system::error_code ignored;
+    auto peer = socket.remote_endpoint(ignored);
+    if (!ignored) {
+        remoteAddress = peer.address().to_string();
+        remoteEndpoint = remoteAddress + ":" + std::to_string(peer.port());
+    }
     socket.set_option(boost::asio::ip::tcp::no_delay(true), ignored);
 }
 

@@ -36,6 +36,10 @@ public:
     void Close();
     bool IsOpen() const { return open; }
     std::size_t HeldBytes() const override;
+    // The peer's IP address, and its address and port, as text ("" when the socket had none),
+    // for limits per address and per connection.
+    const std::string& RemoteAddress() const { return remoteAddress; }
+    const std::string& RemoteEndpoint() const { return remoteEndpoint; }
 
 protected:
     // One whole payload; false closes the connection.
@@ -58,6 +62,8 @@ private:
     void OnDeadline();
 
     boost::asio::ip::tcp::socket socket;
+    std::string remoteAddress;
+    std::string remoteEndpoint;
     protocol::FrameDecoder decoder;
     std::size_t maxQueuedBytes;
     LinkDeadlines deadlines;

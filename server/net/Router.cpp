@@ -11,6 +11,11 @@ void Router::Add(const std::string& requestClass, Handler handler, bool open) {
     entries[requestClass] = Entry{std::move(handler), open};
 }
 
+void Router::SetGuard(std::function<void(const Connection&, Reply&)> g, std::set<std::string> e) {
+    guard = std::move(g);
+    exempt = {e.begin(), e.end()};
+}
+
 void Router::Dispatch(const std::shared_ptr<Connection>& connection, Json message) const {
     auto requestClass = protocol::ClassOf(message);
     Reply reply(connection, message);
@@ -28,6 +33,10 @@ void Router::Dispatch(const std::shared_ptr<Connection>& connection, Json messag
         return;
     }
     try {
+        if (guard && !it->second.open && !exempt.count(*requestClass)) {
+            guard(*connection, reply);
+            if (reply.Answered()) return;
+        }
         it->second.handler(connection, std::move(reply));
     } catch (const std::exception& error) {
         // The reply answered "internal" when it was destroyed during unwinding.

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "server/net/Connection.h"
@@ -19,6 +20,9 @@ public:
 
     void Add(const std::string& requestClass, Handler handler, bool open = false);
     void Dispatch(const std::shared_ptr<Connection>& connection, Json message) const;
+    // Runs before the handler of every authenticated class but the exempt ones; a guard that
+    // answers the reply stops the request.
+    void SetGuard(std::function<void(const Connection&, Reply&)> guard, std::set<std::string> exempt);
 
 private:
     struct Entry {
@@ -26,6 +30,8 @@ private:
         bool open;
     };
     std::map<std::string, Entry, std::less<>> entries;
+    std::function<void(const Connection&, Reply&)> guard;
+    std::set<std::string, std::less<>> exempt;
 };
 
 // Accepts API-channel connections and hands their messages to the router.

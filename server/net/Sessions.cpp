@@ -13,11 +13,8 @@ void Sessions::Bind(const std::shared_ptr<Connection>& connection, const std::st
                     const std::string& deviceId) {
     if (!connection->state.playerId.empty() && connection->state.playerId != playerId) Unbind(connection);
     auto previous = Find(playerId);
-    if (previous && previous != connection) {
-        // The other device keeps its connection but loses the session.
-        previous->Send(protocol::MakeSessionTerminatedMessage());
-        previous->state = {};
-    }
+    // The other device keeps its connection but loses the session.
+    if (previous && previous != connection) EndSessionOf(playerId);
     connection->state.playerId = playerId;
     connection->state.deviceId = deviceId;
     byPlayer[playerId] = connection;
@@ -41,6 +38,16 @@ bool Sessions::PushToPlayer(std::string_view playerId, const protocol::Json& mes
     if (!connection) return false;
     connection->Send(message);
     return true;
+}
+
+void Sessions::EndSessionOf(std::string_view playerId) {
+    auto it = byPlayer.find(playerId);
+    if (it == byPlayer.end()) return;
+    if (auto connection = it->second.lock()) {
+        if (connection->IsOpen()) connection->Send(protocol::MakeSessionTerminatedMessage());
+        connection->state = {};
+    }
+    byPlayer.erase(it);
 }
 
 bool Sessions::InGameElsewhere(std::string_view playerId, std::string_view deviceId) const {

@@ -24,6 +24,7 @@ public:
 
     bool PushToPlayer(std::string_view playerId, const protocol::Json& message) override;
     bool InGameElsewhere(std::string_view playerId, std::string_view deviceId) const override;
+    void EndSessionOf(std::string_view playerId) override;
 
 private:
     std::map<std::string, std::weak_ptr<Connection>, std::less<>> byPlayer;

@@ -136,10 +136,10 @@ void Session::OnClientPacket(PeerId peer, protocol::RtSend send) {
     if (send.opCode == protocol::opcode::kChat)
         for (std::uint32_t key : {1u, 2u})
             if (auto text = send.data.GetString(key)) send.data.SetString(key, CapChars(*text, kMaxChatChars));
-    const bool toServer = send.targets.empty() ? false
-                          : std::find(send.targets.begin(), send.targets.end(), protocol::kServerPeerId) != send.targets.end();
     const bool peerOpcode = peerOpcodes.count(send.opCode) != 0;
-    if (!peerOpcode || toServer) ToCore(peer, send.opCode, send.data);
+    // The script sees what players address to each other as well: a referee judges the shot
+    // that the shooter streams to the watcher.
+    ToCore(peer, send.opCode, send.data);
     if (!peerOpcode || state == State::Waiting) return;
     std::vector<PeerId> to;
     if (send.targets.empty()) {
@@ -182,6 +182,15 @@ void Session::OnReady(PeerId peer, const protocol::PacketData& data) {
 
 void Session::PushMovements(const std::vector<money::MatchMoney::Movement>& moved) {
     for (const auto& m : moved) deps.push.PushScriptMessage(m.playerId, money::TransactionRecord(m));
+}
+
+void Session::PushGameStatus(const char* status) {
+    // A seat without a live relay link misses the packets of the change; its API session tells
+    // the app to ask for the state (or the result) of this match when it is back.
+    for (const SessionPlayer& p : players)
+        if (!p.connected)
+            deps.push.PushScriptMessage(p.id, protocol::Json{{"GAME_STATUS", status}, {"GAME_NAME", kind.game},
+                                                             {"GameID", matchId}});
 }
 
 void Session::Start() {
@@ -227,6 +236,7 @@ void Session::PlayerLeft(PeerId peer) {
     // Ludo reads the ID at key 1, the other games at key 2.
     Send({}, protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(1, player->id).SetString(2, player->id));
     SendOnlinePlayers();
+    PushGameStatus("PLAYER_LEFT");
     if (script) script->OnPlayerLeft(peer);
     if (state == State::Running &&
         std::all_of(players.begin(), players.end(), [](const SessionPlayer& p) { return p.left; }))
@@ -250,6 +260,7 @@ bool Session::Settle(const std::vector<std::string>& winners) {
         }
     }
     PushMovements(moved);
+    PushGameStatus(winners.empty() ? "CANCELLED" : "SETTLED");
     End();
     return true;
 }
@@ -257,6 +268,7 @@ bool Session::Settle(const std::vector<std::string>& winners) {
 void Session::Cancel() {
     if (state == State::Ended) return;
     PushMovements(deps.money.Cancel(matchId));
+    if (state == State::Running) PushGameStatus("CANCELLED");
     Deliver(Present(), protocol::kServerPeerId, protocol::opcode::kCancelGame, {});
     End();
 }

@@ -74,6 +74,7 @@ private:
     void PlayerLeft(PeerId peer);
     void SendOnlinePlayers();
     void PushMovements(const std::vector<money::MatchMoney::Movement>& moved);
+    void PushGameStatus(const char* status);
     void End();
     void WatchSilence();
     std::vector<PeerId> Present(PeerId except = 0) const;

@@ -60,8 +60,11 @@ void LudoScript::OnPacket(relay::PeerId peer, std::int32_t opCode, const PacketD
 void LudoScript::OnRoll(int seat, const PacketData& data) {
     const auto request = wire::ReadRollRequest(data);
     if (!request) return;
-    // A device whose clock ran out asks for the automatic roll, which never shows a 6.
-    Play(seat, LUDO::Intent::RollDice(), request->automatic ? LUDO::kAutoRollMaxFace : LUDO::kDieFaces);
+    // The automatic roll, which never shows a 6, belongs to a turn whose clock has run out; an
+    // earlier request for it gets the ordinary dice, so no device picks the dice it prefers.
+    const auto used = std::chrono::steady_clock::now() - turnStart;
+    const bool clockOut = used >= std::chrono::milliseconds(options.turnMs);
+    Play(seat, LUDO::Intent::RollDice(), request->automatic && clockOut ? LUDO::kAutoRollMaxFace : LUDO::kDieFaces);
 }
 
 void LudoScript::OnMove(int seat, const PacketData& data) {
@@ -110,6 +113,8 @@ void LudoScript::Announce(const LUDO::Transition& step) {
 void LudoScript::Finish() {
     StopTimer();
     services.Send({}, wire::kWinner, wire::WritePlayer(IdOf(game.winner)));
+    // The tables show their result from the snapshot that names the winner, so it goes to all.
+    services.Send({}, wire::kState, Snapshot());
 }
 
 void LudoScript::OnPlayerLeft(relay::PeerId peer) {

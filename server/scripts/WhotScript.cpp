@@ -68,7 +68,7 @@ void WhotScript::OnPlayerLeft(relay::PeerId peer) {
     const auto seat = SeatOf(peer);
     if (!started || finished || !seat) return;
     const bool wasMover = *seat == table.currentPlayerIndex;
-    table = DisconnectPlayer(table, *seat);
+    table = DisconnectPlayer(table, *seat, options.random);
     if (ActiveSeats(table) <= 1) return Finish();
     // The tables hand the turn on from the leaver at once and again after the reply's apply.
     if (wasMover) StartTurn(options.settleMs);

@@ -66,6 +66,8 @@ Db::Db(const std::filesystem::path& file) {
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 5000);
     Exec("PRAGMA journal_mode=WAL");
+    // Lone statements (status reports, locations) may lose their last moments in a power cut;
+    // transactions, which carry every money movement and match result, commit at FULL.
     Exec("PRAGMA synchronous=NORMAL");
     Exec("PRAGMA foreign_keys=ON");
 }
@@ -110,15 +112,28 @@ void Db::Fail(int code, std::string_view where) const {
     throw Error(code, what);
 }
 
-Transaction::Transaction(Db& database) : db(database) { db.Exec("BEGIN IMMEDIATE"); }
+// The level cannot change inside a transaction, so it is raised before BEGIN and lowered
+// after the end.
+Transaction::Transaction(Db& database) : db(database) {
+    db.Exec("PRAGMA synchronous=FULL");
+    try {
+        db.Exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        db.Exec("PRAGMA synchronous=NORMAL");
+        throw;
+    }
+}
 
 Transaction::~Transaction() {
-    if (!done) {
-        try {
-            db.Exec("ROLLBACK");
-        } catch (...) {
-            // Nothing to do: SQLite has already rolled back when ROLLBACK itself fails.
-        }
+    try {
+        if (!done) db.Exec("ROLLBACK");
+    } catch (...) {
+        // Nothing to do: SQLite has already rolled back when ROLLBACK itself fails.
+    }
+    try {
+        db.Exec("PRAGMA synchronous=NORMAL");
+    } catch (...) {
+        // Only the next lone statement's sync level is at stake; FULL is the safe side.
     }
 }
 

@@ -93,7 +93,8 @@ private:
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back unless committed. Takes the write lock up front so
 // that a concurrent writer (the admin command) waits on the busy timeout instead of failing
-// half-way through.
+// half-way through. The commit is synced to disk (synchronous=FULL): a settled result or a
+// booked stake survives a power cut once the commit has returned.
 class Transaction {
 public:
     explicit Transaction(Db& db);

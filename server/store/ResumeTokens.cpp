@@ -21,6 +21,10 @@ std::optional<std::string> ResumeTokens::PlayerOf(std::string_view token, std::i
     return q.Text(0);
 }
 
+void ResumeTokens::Revoke(std::string_view playerId) {
+    db.Prepare("DELETE FROM resume_tokens WHERE player_id = ?").BindAll(playerId).Run();
+}
+
 void ResumeTokens::PruneExpired(std::int64_t nowMs) {
     db.Prepare("DELETE FROM resume_tokens WHERE expires_ms <= ?").BindAll(nowMs).Run();
 }

@@ -22,6 +22,8 @@ public:
     // The player the token belongs to, while it is valid.
     std::optional<std::string> PlayerOf(std::string_view token, std::int64_t nowMs);
     void PruneExpired(std::int64_t nowMs);
+    // Ends every resume of the player's sessions (a new password).
+    void Revoke(std::string_view playerId);
 
 private:
     Db& db;

@@ -98,6 +98,8 @@ private:
         auto response = std::make_shared<http::response<http::string_body>>(
             static_cast<http::status>(result.status), version);
         response->set(http::field::content_type, result.contentType);
+        // Browsers must take the stated type, never guess one from the bytes.
+        response->set("X-Content-Type-Options", "nosniff");
         response->keep_alive(false);
         response->body() = std::move(result.body);
         response->prepare_payload();

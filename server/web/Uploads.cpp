@@ -5,6 +5,7 @@
 #include <vector>
 #include <system_error>
 
+#include "platform/engine/image/Image.h"
 #include "protocol/Messages.h"
 #include "server/common/Random.h"
 
@@ -79,7 +80,7 @@ bool IsUploadId(std::string_view id) {
 }
 
 Uploads::Uploads(store::Db& db, const Clock& c, std::filesystem::path dir, net::PlayerPush& p)
-    : media(db), clock(c), folder(std::move(dir)), push(p) {
+    : media(db), players(db), clock(c), folder(std::move(dir)), push(p) {
     std::filesystem::create_directories(folder);
 }
 
@@ -109,21 +110,28 @@ HttpResult Uploads::Receive(std::string_view ticketText, std::string_view conten
     auto file = MultipartField(contentType, body, "file");
     if (!file) return Error(400, "the form has no file field");
     if (file->size() > kMaxImageBytes) return Error(413, "the image is larger than 2 MiB");
-    auto type = ImageTypeOf(*file);
-    if (!type) return Error(415, "only PNG and JPEG images are accepted");
+    if (!ImageTypeOf(*file)) return Error(415, "only PNG and JPEG images are accepted");
+    // A ticket issued before a block does not outlive it.
+    auto status = players.Status(ticket->second.playerId);
+    if (!status || *status == store::kStatusBlocked) return Error(403, "the account is blocked");
+    auto picture = engine::image::Decode(
+        {reinterpret_cast<const std::uint8_t*>(file->data()), file->size()}, kMaxImageSide);
+    if (!picture) return Error(415, "the file is not a whole PNG or JPEG image");
+    const std::vector<std::uint8_t> png = engine::image::EncodePng(*picture);
+    if (png.size() > kMaxImageBytes) return Error(413, "the image is larger than 2 MiB");
 
     std::string id = RandomHex(16);
     std::filesystem::path target = folder / id;
     std::filesystem::path partial = folder / (id + ".part");
     {
         std::ofstream out(partial, std::ios::binary);
-        out.write(file->data(), static_cast<std::streamsize>(file->size()));
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
         if (!out.flush()) return Error(500, "cannot store the upload");
     }
     std::filesystem::rename(partial, target);
     std::string playerId = ticket->second.playerId;
     tickets.erase(ticket);
-    media.AddUpload({id, playerId, *type, static_cast<std::int64_t>(file->size())}, clock.NowMs());
+    media.AddUpload({id, playerId, "image/png", static_cast<std::int64_t>(png.size())}, clock.NowMs());
     push.PushToPlayer(playerId, protocol::MakeUploadCompleteMessage(id));
     return {200, "application/json", nlohmann::json{{"uploadId", id}}.dump()};
 }

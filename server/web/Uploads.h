@@ -10,6 +10,7 @@
 #include "server/net/PlayerPush.h"
 #include "server/store/Db.h"
 #include "server/store/Media.h"
+#include "server/store/Players.h"
 
 namespace server::web {
 
@@ -21,10 +22,13 @@ struct HttpResult {
 
 // Avatar uploads. An upload address carries a single-use ticket bound to the player who asked
 // for it; the stored file is named by an ID the server generates (the client's file name is
-// ignored), and is served back only by that ID.
+// ignored), and is served back only by that ID. An upload is decoded whole and stored as the
+// PNG of its pixels, so what is served is only ever a picture the server encoded itself.
 class Uploads {
 public:
     static constexpr std::size_t kMaxImageBytes = 2u << 20;
+    // Avatars are sent at 100 pixels a side; the cap bounds what one upload may make us decode.
+    static constexpr int kMaxImageSide = 2048;
 
     Uploads(store::Db& db, const Clock& clock, std::filesystem::path folder, net::PlayerPush& push);
 
@@ -52,6 +56,7 @@ private:
     void DropOldestTicketsOf(const std::string& playerId);
 
     store::Media media;
+    store::Players players;
     const Clock& clock;
     std::filesystem::path folder;
     net::PlayerPush& push;

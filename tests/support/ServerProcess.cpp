@@ -94,7 +94,8 @@ std::uint16_t ServerProcess::Start(std::uint16_t port) {
     Stop();
     const fs::path published = dataDir_ / "ports.json";
     fs::remove(published);
-    std::vector<std::string> args = {kBinary, "--data-dir", dataDir_.string(), "--port", std::to_string(port),
+    const std::string& program = program_.empty() ? kBinary : program_;
+    std::vector<std::string> args = {program, "--data-dir", dataDir_.string(), "--port", std::to_string(port),
                                      "--http-port", "0", "--relay-port", "0"};
     args.insert(args.end(), kFastHashing.begin(), kFastHashing.end());
     args.insert(args.end(), extraArguments_.begin(), extraArguments_.end());
@@ -105,7 +106,7 @@ std::uint16_t ServerProcess::Start(std::uint16_t port) {
             const rlimit limit{maxFiles_, maxFiles_};
             ::setrlimit(RLIMIT_NOFILE, &limit);
         }
-        ::execv(kBinary.c_str(), argv.data());
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     apiPort_ = 0;

@@ -44,6 +44,8 @@ public:
 
     // The descriptor limit the program runs under from its next start (0: inherited).
     void SetMaxFiles(unsigned long maxFiles) { maxFiles_ = maxFiles; }
+    // Another build of the program from its next start (the crash tests' one, with stand-ins).
+    void SetProgram(std::string program) { program_ = std::move(program); }
     // CPU time the running program has used, user and system, in clock ticks.
     long CpuTicks() const;
 
@@ -69,6 +71,7 @@ private:
     std::uint16_t apiPort_ = 0;
     std::uint16_t httpPort_ = 0;
     unsigned long maxFiles_ = 0;
+    std::string program_;
 };
 
 }  // namespace test_support

@@ -1,5 +1,7 @@
 #include "games/snooker/rules/SnookerIntents.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace SNOOKER {
@@ -8,6 +10,9 @@ namespace {
 // Positions travel as 32-bit floats; a cue ball clamped exactly onto the area's edge on one
 // device must not fall outside it on another.
 constexpr float kAreaSlack = 1e-4f;
+// A strike's point is the sender's cue ball plus the spin, compared with the server's cue ball:
+// the same position after a 32-bit round trip, give or take the float sum.
+constexpr float kInputSlack = 1e-3f;
 
 IntentCheck CheckTurn(const MatchState& state, int player) {
     if (IsOver(state)) return IntentCheck::GameOver;
@@ -29,6 +34,9 @@ const char* ToString(IntentCheck check) {
         case IntentCheck::AlreadyCalled: return "pocket already called";
         case IntentCheck::NoSuchPocket: return "no such pocket";
         case IntentCheck::PocketNotCalled: return "pocket not called";
+        case IntentCheck::NotFinite: return "not a finite number";
+        case IntentCheck::PowerOutOfRange: return "power out of range";
+        case IntentCheck::SpinOutOfRange: return "spin out of range";
     }
     return "unknown";
 }
@@ -53,6 +61,20 @@ IntentCheck CheckCallPocket(const MatchState& state, int player, int pocket) {
 IntentCheck CheckStrike(const MatchState& state, int player) {
     if (const IntentCheck turn = CheckTurn(state, player); turn != IntentCheck::Legal) return turn;
     if (!state.calledPocket) return IntentCheck::PocketNotCalled;
+    return IntentCheck::Legal;
+}
+
+IntentCheck CheckStrike(const MatchState& state, int player, const StrikeInputs& inputs) {
+    if (const IntentCheck turn = CheckStrike(state, player); turn != IntentCheck::Legal) return turn;
+    for (const auto* v : {&inputs.force, &inputs.spinOffset})
+        if (!std::all_of(v->begin(), v->end(), [](float f) { return std::isfinite(f); })) return IntentCheck::NotFinite;
+    const auto [fx, fy, fz] = inputs.force;
+    const float power = std::hypot(fx, fy);
+    if (power <= 0 || power > kMaxStrikeImpulse + kInputSlack || std::abs(fz) > kInputSlack)
+        return IntentCheck::PowerOutOfRange;
+    const auto [sx, sy, sz] = inputs.spinOffset;
+    if (std::abs(sx) > kInputSlack || std::hypot(sy, sz) > kMaxSpinOffset + kInputSlack)
+        return IntentCheck::SpinOutOfRange;
     return IntentCheck::Legal;
 }
 

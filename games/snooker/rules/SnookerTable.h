@@ -37,6 +37,12 @@ inline constexpr Area kBedArea{-5.165136f, 5.202874f, -3.097622f, 1.804678f};
 // A cue ball resting outside these bounds is off the table.
 inline constexpr Area kTableBounds{-5.23f, 5.26f, -3.7f, 2.4f};
 
+// The strike's controls: the full pull of the power slider gives an impulse of this length (50
+// steps of 0.041), and the spin knob moves the point of the impulse off the cue ball's centre
+// by at most its circle's radius 1.65 over 20, across the table's y and z.
+inline constexpr float kMaxStrikeImpulse = 2.05f;
+inline constexpr float kMaxSpinOffset = 1.65f / 20;
+
 const Area& PlacementArea(bool ballsStriked);
 TablePoint ClampToArea(TablePoint p, const Area& area);
 bool CueBallOffTable(TablePoint cueBall);

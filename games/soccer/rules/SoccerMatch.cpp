@@ -35,12 +35,20 @@ std::optional<FinishOutcome> NextKick(MatchState& state) {
     return std::nullopt;
 }
 
-std::optional<FinishOutcome> NextKickOffTurn(MatchState& state, std::optional<Side> goalOwner) {
+std::optional<FinishOutcome> NextKickOffTurn(MatchState& state, std::optional<Side> goalOwner, int discsInGoals) {
     const bool limitReached = std::ranges::any_of(state.goals, [&](int g) { return g >= state.settings.Goals_Limit; });
     if (goalOwner && limitReached) return ManageGameFinish(state);
     // After a goal, counted or not, the side whose goal the ball entered kicks off.
     state.turn = goalOwner ? *goalOwner : Opposite(state.turn);
     state.FirstShooted = !goalOwner;
+    // A kick-off re-places every disc, so only a turn without a goal waits for discs to glide
+    // out of the goals.
+    if (!goalOwner && discsInGoals > 0) {
+        state.stage = Stage::Placing;
+        state.turnClockRunning = false;
+        state.placingLeft = static_cast<float>(discsInGoals) / kTimeScale;
+        return std::nullopt;
+    }
     BeginKickOffTurn(state);
     return std::nullopt;
 }
@@ -87,7 +95,7 @@ float TurnTimeRemaining(const MatchState& state) {
 
 bool TurnInPlay(const MatchState& state) { return state.stage == Stage::Ready || state.stage == Stage::InFlight; }
 
-TurnEnd EndTurn(MatchState& state, float ballX) {
+TurnEnd EndTurn(MatchState& state, float ballX, int discsInGoals) {
     if (!TurnInPlay(state)) {
         throw std::logic_error("Soccer: a turn can end only while it is played");
     }
@@ -100,7 +108,7 @@ TurnEnd EndTurn(MatchState& state, float ballX) {
         end.goal = counted ? GoalCall::Counted : GoalCall::NotCounted;
         if (counted) ++state.goals[static_cast<std::size_t>(Index(end.scorer))];
     }
-    end.finish = state.GameType == GAME_TYPE::PENALTY ? NextKick(state) : NextKickOffTurn(state, goalOwner);
+    end.finish = state.GameType == GAME_TYPE::PENALTY ? NextKick(state) : NextKickOffTurn(state, goalOwner, discsInGoals);
     return end;
 }
 
@@ -123,7 +131,10 @@ FinishOutcome ManageGameFinish(MatchState& state) {
 ClockEvents AdvanceClocks(MatchState& state, float realSeconds) {
     ClockEvents events;
     if (state.stage == Stage::Waiting || state.stage == Stage::Finished) return events;
-    if (state.turnClockRunning) {
+    if (state.stage == Stage::Placing) {
+        state.placingLeft -= realSeconds;
+        if (state.placingLeft <= 0) BeginKickOffTurn(state);
+    } else if (state.turnClockRunning) {
         state.TimeCount_Turn += realSeconds;
         if (state.TimeCount_Turn >= state.settings.TurnTime) {
             state.turnClockRunning = false;

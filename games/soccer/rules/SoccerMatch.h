@@ -25,6 +25,7 @@ struct MatchSettings {
 enum class Stage : std::uint8_t {
     Waiting,        // before the start
     KeeperPlacing,  // shoot-out: the defending side places its keeper
+    Placing,        // kick-off game: discs are moved out of the goals before the turn starts
     Ready,          // the side to play may shoot
     InFlight,       // a shot was taken; the turn ends when everything has stopped
     Finished,
@@ -41,6 +42,7 @@ struct MatchState {
     float TimeCount_Game = 0;
     float TimeCount_Turn = 0;
     bool turnClockRunning = false;
+    float placingLeft = 0;  // real seconds of Placing still to run
     std::optional<float> GoalKeeperSite;  // the y the current penalty kick's keeper chose
     ShootOut shootOut;
     // Kick-off formations by side; they apply at the next kick-off placement.
@@ -100,13 +102,16 @@ bool TurnInPlay(const MatchState& state);
 
 // The turn ends (the shot has come to rest, or the turn clock ran out) with the ball at
 // ballX: the goal check, the score, who plays next, and the end by the goal limit or by the
-// shoot-out's rule. Throws std::logic_error outside Ready and InFlight.
-TurnEnd EndTurn(MatchState& state, float ballX);
+// shoot-out's rule. Without a goal in a kick-off game, each of discsInGoals (the discs lying
+// in a goal, moved out or not) holds the next turn back by one game second. Throws
+// std::logic_error outside Ready and InFlight.
+TurnEnd EndTurn(MatchState& state, float ballX, int discsInGoals = 0);
 
 // The result: a winner on unequal goals; a kick-off game level on the clock goes to penalties.
 FinishOutcome ManageGameFinish(MatchState& state);
 
-// Advances the turn clock, then the match clock (kick-off game only), by real seconds. The
+// Advances the wait for discs leaving the goals, the turn clock, then the match clock
+// (kick-off game only), by real seconds. The
 // match clock never ends the game while the turn clock is stopped (a shot in flight): it ends
 // it at the first advance after the next turn's clock runs. A paused match is not advanced.
 ClockEvents AdvanceClocks(MatchState& state, float realSeconds);

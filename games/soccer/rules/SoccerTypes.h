@@ -36,5 +36,8 @@ inline constexpr float kSideLineMinY = -10.75f;  // inner faces of the side bord
 inline constexpr float kSideLineMaxY = 9.25f;
 inline constexpr int kTeamSize = 5;            // discs a side in a kick-off game
 inline constexpr int kShootOutTeamSize = 1;    // discs a side in the shoot-out
+// The match runs at this time scale: a game second (the waits of the match's routines) lasts
+// 1 / kTimeScale real seconds, while the match and turn clocks count real seconds.
+inline constexpr float kTimeScale = 2;
 
 }  // namespace SOCCER

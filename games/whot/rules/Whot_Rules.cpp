@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "games/whot/rules/Whot_Intents.h"
+
 namespace Whot_Game {
 
 namespace {
@@ -158,15 +160,19 @@ Whot_TableState PickCard(const Whot_TableState& state) {
     return next;
 }
 
-Whot_TableState DisconnectPlayer(const Whot_TableState& state, int seat) {
+Whot_TableState DisconnectPlayer(const Whot_TableState& state, int seat, const Whot_RandomIndex& random) {
     if (state.gameFinished || !ValidSeat(state, seat)) return state;
     if (!state.seats[static_cast<std::size_t>(seat)].isActive) return state;
     Whot_TableState next = state;
     next.seats[static_cast<std::size_t>(seat)].isActive = false;
     if (seat == state.currentPlayerIndex) {
-        // Nobody may call the shape of a Whot card whose player has gone; the next mover must
-        // otherwise wait forever.
-        next.isPrepareSymbol = false;
+        // Dropping the call would leave a Whot card on top with no shape, to which only another
+        // Whot card can be played: the tables then pick round after round.
+        if (next.isPrepareSymbol) {
+            next.isPrepareSymbol = false;
+            next.specialSymbol = RandomShap(random);
+            next.specialNumber = kSpecialWhot;
+        }
         next.currentPlayerIndex = GetNextPlayerIndex(next, 1);
     }
     return next;

@@ -76,8 +76,9 @@ Whot_TableState PlaySymbol(const Whot_TableState& state, Whot_CardShap shap);
 Whot_TableState PickCard(const Whot_TableState& state);
 
 // Puts a seat out for good (ignored once the game is finished or for a seat already out). When
-// it was the mover, the turn goes to the next active seat and a pending shape call is dropped.
-Whot_TableState DisconnectPlayer(const Whot_TableState& state, int seat);
+// it was the mover, the turn goes to the next active seat; a shape it still owed is called for
+// it first, as a turn that runs out calls it (`random` draws it).
+Whot_TableState DisconnectPlayer(const Whot_TableState& state, int seat, const Whot_RandomIndex& random);
 
 // A hand's total: every card its number, each Whot card 20.
 int HandTotal(const Whot_CardList& hand);

@@ -43,13 +43,13 @@ void Append(void* context, void* data, int size) {
 
 }  // namespace
 
-std::optional<Image> Decode(std::span<const std::uint8_t> bytes) {
+std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide) {
     if (!IsPngOrJpeg(bytes) || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &channels)) return std::nullopt;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return std::nullopt;
     stbi_uc* pixels = stbi_load_from_memory(data, len, &w, &h, &channels, 4);
     if (!pixels) return std::nullopt;
     Image image(w, h);

@@ -27,8 +27,8 @@ struct Image {
 // Pictures larger than this on a side are refused rather than decoded.
 inline constexpr int kMaxSide = 8192;
 
-// A PNG or JPEG file's picture; none for other or damaged data, or a side above kMaxSide.
-std::optional<Image> Decode(std::span<const std::uint8_t> bytes);
+// A PNG or JPEG file's picture; none for other or damaged data, or a side above maxSide.
+std::optional<Image> Decode(std::span<const std::uint8_t> bytes, int maxSide = kMaxSide);
 std::vector<std::uint8_t> EncodePng(const Image& image);
 // quality 1 (smallest) to 100 (best); JPEG keeps no alpha.
 std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = 90);

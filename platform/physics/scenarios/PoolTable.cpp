@@ -1,7 +1,9 @@
 #include "platform/physics/scenarios/PoolTable.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/physics/scenarios/StaticBox.h"
 
@@ -19,9 +21,26 @@ constexpr float kSidePocketOut = 0.35f;
 constexpr float kOuterWall = 1.0f;
 constexpr float kRestSpeedSqr = 0.005f, kRestAngular = 0.25f;
 
-// Spots of the triangle, in the order balls 1..15 take them (rows toward +x).
-constexpr int kRows[15] = {4, 0, 1, 1, 2, 3, 3, 2, 4, 4, 3, 3, 2, 4, 4};
-constexpr int kPlaces[15] = {0, 0, 0, 1, 0, 0, 1, 1, 4, 3, 2, 3, 2, 1, 2};
+// Spots of the triangle as (row, place in row), rows toward +x. The order matters: the fixed
+// balls take their spot by its distance from the end of the list of spots still free.
+struct Spot {
+    int row, place;
+};
+constexpr Spot kSpots[15] = {{0, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 2}, {3, 0}, {3, 1}, {3, 2},
+                             {3, 3}, {4, 1}, {4, 2}, {4, 3}, {4, 0}, {4, 4}, {2, 1}};
+
+// Which free spot ball n takes out of `count`: 1 the back corner at count - 3, 8 the middle of
+// the third row (last), 9 the back-row place at count - 2; 2 to 7 keep off the last four, 10
+// to 15 off the last, which is left for 15.
+int SpotIndex(int n, int count, const PoolTable::SpotChooser& choose) {
+    if (n == 1) return count - 3;
+    if (n == 8) return count - 1;
+    if (n == 9) return count - 2;
+    const int bound = n < 8 ? count - 4 : count - 1;
+    if (bound <= 0 || !choose) return 0;
+    const int index = choose(bound);
+    return index >= 0 && index < bound ? index : 0;
+}
 
 void Hash(std::uint64_t& h, float v) {
     std::uint32_t bits;
@@ -94,12 +113,15 @@ void PoolTable::BuildPockets() {
     }
 }
 
-void PoolTable::Rack() {
+void PoolTable::Rack(const SpotChooser& choose) {
     PlaceBall(0, kHeadX, kSpotY);
     const float r = kBallRadius;
+    std::vector<Spot> free(std::begin(kSpots), std::end(kSpots));
     for (int n = 1; n <= 15; ++n) {
-        const auto row = static_cast<float>(kRows[n - 1]), place = static_cast<float>(kPlaces[n - 1]);
+        const auto at = free.begin() + SpotIndex(n, static_cast<int>(free.size()), choose);
+        const auto row = static_cast<float>(at->row), place = static_cast<float>(at->place);
         PlaceBall(n, kApexX + row * 1.8f * r, kSpotY + row * r - place * 2 * r);
+        free.erase(at);
     }
     potted_.fill(false);
     cushionTouches_ = 0;
@@ -113,6 +135,16 @@ void PoolTable::PlaceBall(int n, float x, float y) {
     ball.ResetTo({{x, y, kBallZ}, {}});
     ball.Sleep();
     potted_[static_cast<std::size_t>(n)] = false;
+}
+
+void PoolTable::TakeOff(int n) {
+    Body& ball = Ball(n);
+    ball.SetColliderEnabled(false);
+    ball.SetConstraints(kFreezeNone);
+    ball.SetUseGravity(false);
+    ball.ResetTo({{kLeft - 2, kTop + 2 + static_cast<float>(n) * 2 * kBallRadius, 5}, {}});
+    ball.Sleep();
+    potted_[static_cast<std::size_t>(n)] = true;
 }
 
 void PoolTable::Strike(const Vec3& impulse, const Vec3& spinOffset) {

@@ -23,8 +23,9 @@ public:
     static constexpr float kLeft = -5.355f, kRight = 5.393f, kBottom = -3.288f, kTop = 1.995f;
     static constexpr float kSlidingFriction = 0.2f, kRollingFriction = 0.01f, kSpinDeceleration = 2.73f;
     static constexpr int kBallLayer = 8, kStrikeLayer = 11;
-    // Rack apex and head spot.
-    static constexpr float kApexX = 2.706f, kSpotY = -0.69f, kHeadX = -2.668f;
+    // Rack apex and head spot (inside the area behind the head string where the breaker places
+    // the cue ball).
+    static constexpr float kApexX = 2.706f, kSpotY = -0.69f, kHeadX = -2.9f;
     static constexpr float kFullStrike = 2.05f;
 
     PoolTable();
@@ -32,9 +33,16 @@ public:
     World& GetWorld() { return world_; }
     // 0 is the cue ball ("WhiteBall"), n the ball tagged "Ball" n.
     Body& Ball(int n) { return *balls_[static_cast<std::size_t>(n)]; }
-    // Cue ball on the head spot, balls 1 to 15 in the triangle (fixed order), all at rest.
-    void Rack();
+    const Body& Ball(int n) const { return *balls_[static_cast<std::size_t>(n)]; }
+    // Picks one of `count` free spots of the triangle, 0 to count - 1; count is at least 1.
+    using SpotChooser = std::function<int(int count)>;
+    // Cue ball on the head spot, balls 1 to 15 in the triangle, all at rest: the 8 in the
+    // middle of the third row, 1 and 15 in the back corners, 9 beside 15, the others where the
+    // chooser puts them (without one, always the first free spot).
+    void Rack(const SpotChooser& choose = {});
     void PlaceBall(int n, float x, float y);
+    // Ball n counts as potted and lies out of play, off the table.
+    void TakeOff(int n);
     // Impulse on the cue ball at its centre plus the spin offset.
     void Strike(const Vec3& impulse, const Vec3& spinOffset = {});
     // The per-ball rest rule: a ball slower than both thresholds is stopped dead and sleeps.

@@ -74,13 +74,21 @@ void SoccerPitch::BuildBorders() {
 }
 
 void SoccerPitch::PlaceFormation() {
+    std::array<Vec3, kDiscs> places{};
     for (int i = 0; i < kDiscs; ++i) {
         const Vec3 f = kFormation[i % 5];
-        const Vec3 p = i < 5 ? Vec3{f.x, f.y, kZ} : Vec3{-f.x, f.y, kZ};
-        Disc(i).ResetTo({p, {}});
+        places[static_cast<std::size_t>(i)] = i < 5 ? Vec3{f.x, f.y, kZ} : Vec3{-f.x, f.y, kZ};
+    }
+    Place(places, {0, -0.75f, kZ});
+}
+
+void SoccerPitch::Place(const std::array<Vec3, kDiscs>& discs, Vec3 ball) {
+    for (int i = 0; i < kDiscs; ++i) {
+        const Vec3 p = discs[static_cast<std::size_t>(i)];
+        Disc(i).ResetTo({{p.x, p.y, kZ}, {}});
         Disc(i).Sleep();
     }
-    ball_->ResetTo({{0, -0.75f, kZ}, {}});
+    ball_->ResetTo({{ball.x, ball.y, kZ}, {}});
     ball_->Sleep();
     slowFrames_.fill(0);
 }

@@ -8,7 +8,8 @@ namespace physics::scenarios {
 
 // The disc-soccer pitch in game units: discs and ball held on the pitch plane (z frozen, turning
 // about z only) with pitch friction, side and end borders, goal mouths with posts ("gatePost")
-// and goal boxes. Used by the physics tests and benchmarks.
+// and goal boxes. The server referees online matches on it; the physics tests and benchmarks
+// measure it.
 class SoccerPitch {
 public:
     static constexpr float kDiscRadius = 1, kDiscHalfHeight = 0.5f, kDiscMass = 0.1f;
@@ -25,9 +26,14 @@ public:
 
     World& GetWorld() { return world_; }
     Body& Ball() { return *ball_; }
+    const Body& Ball() const { return *ball_; }
     // 0-4 defend the goal at negative x, 5-9 the other one.
     Body& Disc(int i) { return *discs_[static_cast<std::size_t>(i)]; }
+    const Body& Disc(int i) const { return *discs_[static_cast<std::size_t>(i)]; }
     void PlaceFormation();
+    // Every disc and the ball at rest at these places (the ball at the pitch's z), with the
+    // settle counts started afresh.
+    void Place(const std::array<Vec3, kDiscs>& discs, Vec3 ball);
     // One frame of the given real time: automatic physics, then the settle rule.
     void RunFrame(double realSeconds);
     bool Settled() const;

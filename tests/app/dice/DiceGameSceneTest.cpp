@@ -14,6 +14,7 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/testing/UiHarness.h"
+#include "platform/physics/scenarios/DiceTable.h"
 #include "tests/support/ShellFixture.h"
 
 namespace {
@@ -99,6 +100,63 @@ TEST_F(DicePractice, TheTableMidRollShowsTheDiceTheTilesAndTheClock) {
     EXPECT_GT(cloth, 2000);
     EXPECT_GT(white, 10);
     EXPECT_EQ(Match().TileOf("_BOT0")->gameObject().activeInHierarchy(), true);
+}
+
+}  // namespace
+
+namespace {
+
+struct RollerDemo : ::testing::Test {
+    std::unique_ptr<shell::testing::ShellFixture> fx;
+    RollerDemo() {
+        engine::Physics::Reset();
+        fx = std::make_unique<shell::testing::ShellFixture>();
+        app::AppConfig config;
+        config.shell.serverPort = fx->server().Port();
+        app::RegisterScenes(config);
+        fx->Enter("DICE_RollerDemo");
+        fx->Step(2);
+    }
+    ~RollerDemo() override {
+        fx.reset();
+        engine::Physics::Reset();
+    }
+    static std::string Text(const std::string& path) {
+        return harness::FindByPath(path)->GetComponent<engine::ui::Text>()->text;
+    }
+};
+
+TEST_F(RollerDemo, TheFaceButtonsComposeTheWantedRollAndTheDiceShowIt) {
+    const std::string panel = "Canvas_Demo/Panel_Controls/";
+    for (const char* b : {"BTN_6", "BTN_6", "BTN_1"}) {
+        ASSERT_TRUE(harness::Click(panel + b));
+        fx->Step(1);
+    }
+    EXPECT_EQ(Text(panel + "TXT_WantedRoll"), "1");  // the third press starts a new list
+    ASSERT_TRUE(harness::Click(panel + "BTN_4"));
+    fx->Step(1);
+    EXPECT_EQ(Text(panel + "TXT_WantedRoll"), "14");
+    ASSERT_TRUE(harness::Click(panel + "BTN_RollDeterministic"));
+    auto* roller = harness::FindByPath("Dice_Demo")->GetComponent<DeterministicDiceRoller>();
+    ASSERT_TRUE(fx->StepUntil([&] { return !roller->rollDice && !roller->simulationDone; }, 600));
+    fx->harness().StepSeconds(2);
+    // The visible model of each die shows the wanted face on top.
+    for (int i = 0; i < 2; ++i) {
+        const engine::GameObject* die = roller->dicesList[static_cast<std::size_t>(i)];
+        const engine::Quaternion model = die->GetChild(6)->transform.rotation();
+        int best = 0;
+        float up = -2;
+        for (int f = 1; f <= 6; ++f) {
+            const float y = (model * engine::FromPhysics(physics::scenarios::DiceTable::FaceDirection(f))).y;
+            if (y > up) up = y, best = f;
+        }
+        EXPECT_EQ(best, i == 0 ? 1 : 4);
+    }
+    // A free roll shows where the dice came to rest instead.
+    ASSERT_TRUE(harness::Click(panel + "BTN_RollNormal"));
+    fx->harness().StepSeconds(4);
+    EXPECT_TRUE(harness::FindByPath(panel + "TXT_DiceRoll")->activeInHierarchy());
+    EXPECT_EQ(Text(panel + "TXT_DiceRoll").size(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <random>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/physics/scenarios/PoolTable.h"
 
@@ -179,6 +182,48 @@ TEST(PoolTableBreak, SpinIsClampedAfterEveryStep) {
         if (table.Potted(n)) continue;
         EXPECT_EQ(table.Ball(n).LinearVelocity(), Vec3{});
         EXPECT_EQ(table.Ball(n).AngularVelocity(), Vec3{});
+    }
+}
+
+// Where ball n lies in the triangle, as (row, place), or (-1, -1) off every spot.
+std::pair<int, int> SpotOf(PoolTable& table, int n) {
+    const Vec3 p = table.Ball(n).Position();
+    for (int row = 0; row <= 4; ++row) {
+        for (int place = 0; place <= row; ++place) {
+            const float x = PoolTable::kApexX + static_cast<float>(row) * 1.8f * kR;
+            const float y = PoolTable::kSpotY + static_cast<float>(row) * kR - static_cast<float>(place) * 2 * kR;
+            if (std::abs(p.x - x) < 1e-5f && std::abs(p.y - y) < 1e-5f) return {row, place};
+        }
+    }
+    return {-1, -1};
+}
+
+TEST(PoolTableRack, FixedBallsKeepTheirSpotsWhateverTheChooserPicks) {
+    std::mt19937 rng(11);
+    const std::vector<std::pair<const char*, PoolTable::SpotChooser>> choosers = {
+        {"default", {}},
+        {"last", [](int count) { return count - 1; }},
+        {"out of range", [](int count) { return count + 3; }},
+        {"random", [&rng](int count) { return std::uniform_int_distribution<int>(0, count - 1)(rng); }},
+    };
+    for (const auto& [name, chooser] : choosers) {
+        PoolTable table;
+        table.Rack(chooser);
+        std::set<std::pair<int, int>> taken;
+        for (int n = 1; n <= 15; ++n) {
+            const auto spot = SpotOf(table, n);
+            EXPECT_GE(spot.first, 0) << name << " ball " << n;
+            EXPECT_TRUE(taken.insert(spot).second) << name << " ball " << n << " shares a spot";
+        }
+        EXPECT_EQ(SpotOf(table, 8), std::make_pair(2, 1)) << name;
+        EXPECT_EQ(SpotOf(table, 1), std::make_pair(4, 0)) << name;
+        EXPECT_EQ(SpotOf(table, 15), std::make_pair(4, 4)) << name;
+        EXPECT_EQ(SpotOf(table, 9), std::make_pair(4, 3)) << name;
+        // The breaker's cue ball lies behind the head string, where the ball in hand may go.
+        const Vec3 cue = table.Ball(0).Position();
+        EXPECT_GE(cue.x, -5.165136f) << name;
+        EXPECT_LE(cue.x, -2.735605f) << name;
+        EXPECT_FLOAT_EQ(cue.y, PoolTable::kSpotY) << name;
     }
 }
 

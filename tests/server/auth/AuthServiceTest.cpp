@@ -25,7 +25,9 @@ public:
 class NoSessions final : public LiveSessionView {
 public:
     bool InGameElsewhere(std::string_view, std::string_view) const override { return inGame; }
+    void EndSessionOf(std::string_view playerId) override { ended.emplace_back(playerId); }
     bool inGame = false;
+    std::vector<std::string> ended;
 };
 
 class AuthTest : public ::testing::Test {
@@ -37,7 +39,8 @@ protected:
         store::Migrate(*db, store::ServerMigrations());
         AuthSettings s;
         s.hashCost = {1, 8192};
-        auth = std::make_unique<AuthService>(*db, clock, sms, sessions, s);
+        s.otpSecret = std::string(32, 'k');
+        auth = std::make_unique<AuthService>(*db, clock, sms, sessions, inlinePool, s);
     }
     void TearDown() override {
         auth.reset();
@@ -45,21 +48,33 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
+    // The inline pool answers before the call returns.
+    AuthOutcome Authenticate(const Json& request, const RequestOrigin& origin = {}) {
+        AuthOutcome outcome;
+        auth->Authenticate(request, origin, [&](AuthOutcome o) { outcome = std::move(o); });
+        return outcome;
+    }
+    AuthOutcome Register(const Json& request, const RequestOrigin& origin = {}) {
+        AuthOutcome outcome;
+        auth->Register(request, origin, [&](AuthOutcome o) { outcome = std::move(o); });
+        return outcome;
+    }
+
     static Json Request(std::string user, std::string password, Json data) {
         return Json{{"userName", user}, {"password", password}, {"scriptData", data}};
     }
     AuthOutcome OtpRequest(const std::string& phone, const std::string& version = "2.24.0") {
-        return auth->Register(Request(phone, "abc123", {{"action", "otpRequest"}, {"PHONE_NUM", phone},
+        return Register(Request(phone, "abc123", {{"action", "otpRequest"}, {"PHONE_NUM", phone},
                                                         {"version", version}, {"device_id", "d1"}}));
     }
     AuthOutcome Create(const std::string& phone, const std::string& otp, const std::string& password = "abc123") {
-        return auth->Register(Request(phone, password,
+        return Register(Request(phone, password,
                                       {{"action", "registerRequest"}, {"otp", otp}, {"PHONE_NUM", phone},
                                        {"FULL_NAME", "Ada Obi"}, {"DOB", "1/2/1990"}, {"SEX", "F"},
                                        {"REFERRAL", ""}, {"EMAIL", ""}, {"DEVICE", "d1"}}));
     }
     AuthOutcome Login(const std::string& phone, const std::string& password, const std::string& version = "2.24.0") {
-        return auth->Authenticate(Request(phone, password, {{"action", "authenticationRequest"}, {"device_id", "d1"},
+        return Authenticate(Request(phone, password, {{"action", "authenticationRequest"}, {"device_id", "d1"},
                                                             {"version", version}, {"push_token", ""}}));
     }
     std::string RegisterAccount(const std::string& phone) {
@@ -73,6 +88,8 @@ protected:
     ManualClock clock;
     CapturingSms sms;
     NoSessions sessions;
+    boost::asio::io_context io;
+    HashPool inlinePool{io.get_executor(), 0, 1};
     std::unique_ptr<store::Db> db;
     std::unique_ptr<AuthService> auth;
 };
@@ -124,6 +141,62 @@ TEST_F(AuthTest, OtpRateLimitThreePerFifteenMinutes) {
     EXPECT_EQ(OtpRequest("08031234567").errors["action"], "complete");
 }
 
+TEST_F(AuthTest, OtpSendsAreLimitedPerConnectionAndPerAddress) {
+    auto request = [&](int phone, const RequestOrigin& origin) {
+        const std::string number = "0803" + std::to_string(1000000 + phone);
+        return Register(Request(number, "abc123", {{"action", "otpRequest"}, {"PHONE_NUM", number},
+                                                   {"version", "2.24.0"}, {"device_id", "d1"}}),
+                        origin)
+            .errors["action"];
+    };
+    int phone = 0;
+    // Each connection may send three codes (to any numbers); the address thirty in all.
+    for (int c = 0; c < 10; ++c) {
+        RequestOrigin origin{"10.0.0.1:" + std::to_string(40000 + c), "10.0.0.1"};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(request(phone++, origin), "complete") << c;
+        EXPECT_EQ(request(phone++, origin), "LIMIT") << c;
+    }
+    EXPECT_EQ(request(phone++, {"10.0.0.1:50000", "10.0.0.1"}), "LIMIT");
+    EXPECT_EQ(request(phone++, {"10.0.0.2:50000", "10.0.0.2"}), "complete");
+    EXPECT_EQ(sms.count, 31);
+    clock.Advance(15 * 60 * 1000);
+    EXPECT_EQ(request(phone++, {"10.0.0.1:40000", "10.0.0.1"}), "complete");
+}
+
+TEST_F(AuthTest, StoredCodesAreUselessWithoutTheServersKey) {
+    EXPECT_EQ(OtpRequest("08031234567").errors["action"], "complete");
+    AuthSettings other;
+    other.hashCost = {1, 8192};
+    other.otpSecret = std::string(32, 'x');
+    AuthService elsewhere(*db, clock, sms, sessions, inlinePool, other);
+    AuthOutcome outcome;
+    elsewhere.Register(Request("08031234567", "abc123",
+                               {{"action", "registerRequest"}, {"otp", sms.lastCode}, {"PHONE_NUM", "08031234567"},
+                                {"FULL_NAME", "Ada Obi"}, {"DOB", "1/2/1990"}, {"SEX", "F"}, {"REFERRAL", ""},
+                                {"EMAIL", ""}, {"DEVICE", "d1"}}),
+                       {}, [&](AuthOutcome o) { outcome = std::move(o); });
+    EXPECT_EQ(outcome.errors, (Json{{"action", "OTP"}}));
+}
+
+TEST(OtpSecret, MadeOnceReadableByTheOwnerOnly) {
+    auto dir = std::filesystem::temp_directory_path() / ("tarmolin-secret-" + RandomHex(6));
+    std::filesystem::create_directories(dir);
+    const auto file = dir / "otp-key";
+    const std::string key = LoadOrCreateSecret(file);
+    EXPECT_EQ(key.size(), 32u);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::filesystem::permissions(file, std::filesystem::perms::all);
+    EXPECT_EQ(LoadOrCreateSecret(file), key);
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "otp-key.part"));
+    std::ofstream(file, std::ios::trunc) << "short";
+    EXPECT_THROW(LoadOrCreateSecret(file), std::runtime_error);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(AuthTest, LoginRefusals) {
     std::string id = RegisterAccount("08031234567");
     EXPECT_EQ(Login("08031234560", "abc123").errors, (Json{{"action", "PHONE"}}));
@@ -157,12 +230,12 @@ TEST_F(AuthTest, FailuresOutsideTheWindowDoNotLock) {
 
 TEST_F(AuthTest, RecoveryAndResetNeverAuthenticate) {
     RegisterAccount("08031234567");
-    auto recover = auth->Authenticate(
+    auto recover = Authenticate(
         Request("08031234567", "#KDRMQ", {{"action", "passwordRecoveryRequest"}, {"phone_num", "08031234567"}}));
     EXPECT_EQ(recover.errors, (Json{{"action", "complete"}}));
     EXPECT_TRUE(recover.playerId.empty());
     auto reset = [&](const std::string& password, const std::string& otp) {
-        return auth->Authenticate(Request("08031234567", "#KDRMQ",
+        return Authenticate(Request("08031234567", "#KDRMQ",
                                           {{"action", "resetPasswordRequest"}, {"phone_num", "08031234567"},
                                            {"password", password}, {"otp", otp}}));
     };
@@ -177,9 +250,9 @@ TEST_F(AuthTest, RecoveryAndResetNeverAuthenticate) {
 }
 
 TEST_F(AuthTest, MalformedRequestsChangeNothing) {
-    EXPECT_EQ(auth->Authenticate(Json::object()).errors, (Json{{"error", "malformed"}}));
-    EXPECT_EQ(auth->Register(Request("x", "y", {{"action", 5}})).errors, (Json{{"error", "malformed"}}));
-    EXPECT_EQ(auth->Register(Request("x", "y", {{"action", "otpRequest"}, {"PHONE_NUM", 8031234567}})).errors,
+    EXPECT_EQ(Authenticate(Json::object()).errors, (Json{{"error", "malformed"}}));
+    EXPECT_EQ(Register(Request("x", "y", {{"action", 5}})).errors, (Json{{"error", "malformed"}}));
+    EXPECT_EQ(Register(Request("x", "y", {{"action", "otpRequest"}, {"PHONE_NUM", 8031234567}})).errors,
               (Json{{"error", "malformed"}}));
     EXPECT_EQ(sms.count, 0);
 }

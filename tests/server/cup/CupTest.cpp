@@ -1,16 +1,12 @@
-#include "server/scripts/TestPotScript.h"
 #include "tests/server/online/OnlineFixture.h"
 
 namespace server::testing {
 namespace {
 
-using scripts::TestPotScript;
 
 class CupTest : public OnlineFixture {
-    void Tune(match::PlaySettings& s) override {
-        s.readyTimeoutMs = 300;
-        s.testScriptGames = {"SNOOKER", "SOCCER"};
-    }
+    void Tune(match::PlaySettings& s) override { s.readyTimeoutMs = 300; }
+    std::vector<std::string> PotGames() const override { return {"SNOOKER", "SOCCER"}; }
 
 protected:
     // Entrants in join order (their seat order), each also recording its "TOURNAMENT" messages.

@@ -1,7 +1,11 @@
 #include "tests/server/integration/ServerFixture.h"
 
+#include "platform/backend/Matchmaking.h"
+
+#include "server/store/AuthTables.h"
 #include "server/store/Ledger.h"
 #include "server/store/Players.h"
+#include "server/store/ResumeTokens.h"
 
 namespace server::testing {
 namespace {
@@ -61,8 +65,16 @@ TEST_F(AccountTest, BlockedAccount) {
                                                          {"LastSceneName", "HOME"}, {"LastGameID", ""},
                                                          {"Version", "2.24.0"}});
     EXPECT_EQ(status.GetErrors().GetString("action"), "Block");
-    // ...every other event is refused, and a new login too.
+    // ...every other event and request is refused, and a new login too.
     EXPECT_EQ(Event(client, "LOAD_DATA_PROJECT").GetErrors().GetString("action"), "Block");
+    const backend::Reply refused[] = {
+        Call(client, backend::MatchmakingRequest(client).SetMatchShortCode("WHOT_2").SetMatchGroup("").SetSkill(100)),
+        Call(client, backend::CreateChallengeRequest(client).SetChallengeMessage("1/100/2").SetUsersToChallenge({"x"})),
+        Call(client, backend::AcceptChallengeRequest(client).SetChallengeInstanceId("C1")),
+        Call(client, backend::UploadUrlRequest(client)),
+        Call(client, backend::PushRegistrationRequest(client).SetDeviceOS("android").SetPushId("push-token")),
+    };
+    for (const backend::Reply& reply : refused) EXPECT_EQ(reply.GetErrors().GetString("action"), "Block");
     backend::Client& again = NewClient();
     EXPECT_EQ(Login(again, "08031234567", "abc123").GetErrors().GetString("action"), "BLOCK");
 }
@@ -77,6 +89,38 @@ TEST_F(AccountTest, SecondDeviceEndsFirstSession) {
     EXPECT_FALSE(first.IsAuthenticated());
     EXPECT_TRUE(Event(first, "LOAD_DATA_PLAYER").HasErrors());
     EXPECT_FALSE(Event(second, "LOAD_DATA_PLAYER").HasErrors());
+}
+
+TEST_F(AccountTest, PasswordResetEndsTheLiveSessionAndEveryResumeToken) {
+    backend::Client& setup = NewClient();
+    const std::string id = Register(setup, "08031234567");
+    backend::Client& thief = NewClient();
+    auto login = Login(thief, "08031234567", "abc123");
+    const std::string token = login.GetFields().GetString("authToken").value_or("");
+    ASSERT_FALSE(token.empty());
+    int terminated = 0;
+    auto subscription = thief.SessionTerminated().Add([&](const backend::Data&) { ++terminated; });
+
+    backend::Client& owner = NewClient();
+    auto recovery = Call(owner, backend::AuthenticationRequest(owner)
+                                    .SetUserName("08031234567")
+                                    .SetPassword("#KDRMQ")
+                                    .SetScriptData({{"action", "passwordRecoveryRequest"}, {"phone_num", "08031234567"}}));
+    ASSERT_EQ(recovery.GetErrors().GetString("action"), "complete");
+    auto reset = Call(owner, backend::AuthenticationRequest(owner)
+                                 .SetUserName("08031234567")
+                                 .SetPassword("#KDRMQ")
+                                 .SetScriptData({{"action", "resetPasswordRequest"},
+                                                 {"phone_num", "08031234567"},
+                                                 {"password", "new456"},
+                                                 {"otp", OtpFromOutbox("08031234567")}}));
+    ASSERT_EQ(reset.GetErrors().GetString("action"), "complete");
+
+    EXPECT_TRUE(backend::testing::PollUntil(thief, [&] { return terminated == 1; }));
+    EXPECT_TRUE(Event(thief, "LOAD_DATA_PLAYER").HasErrors());
+    EXPECT_FALSE(store::ResumeTokens(server->Database()).PlayerOf(token, clock.NowMs()));
+    EXPECT_FALSE(server->LiveSessions().Find(id));
+    EXPECT_FALSE(Login(NewClient(), "08031234567", "new456").HasErrors());
 }
 
 TEST_F(AccountTest, AccountInAGameElsewhereIsRefused) {
@@ -154,6 +198,92 @@ TEST_F(AccountTest, ProjectDataAndSeasonCarryEveryKey) {
         for (const char* game : {"SNOOKER", "DICE", "WHOT", "LUDO"}) EXPECT_NO_THROW(season->GetData(map)->GetInt(game));
     EXPECT_TRUE(season->GetData("Other")->GetBoolean("Enable_Normal"));
     EXPECT_FALSE(reply.Has("PlayerData"));
+}
+
+// Logins at a real hashing cost, with one hashing thread.
+class SlowHashTest : public AccountTest {
+protected:
+    void SetUp() override {
+        AccountTest::SetUp();
+        server.reset();
+        config.hashOps = 2;
+        config.hashMemKiB = 32 * 1024;
+        config.hashThreads = 1;
+        StartServer();
+    }
+    void SendLogin(backend::Client& client, const std::string& phone, std::vector<int>& order, int mark) {
+        backend::AuthenticationRequest(client)
+            .SetUserName(phone)
+            .SetPassword("wrong9")
+            .SetScriptData({{"action", "authenticationRequest"}, {"device_id", "d"}, {"version", "2.24.0"}})
+            .Send([&order, mark](const backend::Reply&) { order.push_back(mark); });
+    }
+};
+
+TEST_F(SlowHashTest, AnUnrelatedClientIsServedWhileLoginsHash) {
+    backend::Client& bystander = LoggedIn("08031234567");
+    backend::Client& setup = NewClient();
+    Register(setup, "08031234568");
+    backend::Client& attacker = NewClient();
+    ASSERT_TRUE(backend::testing::PollUntil(attacker, [&] {
+        bystander.Poll();
+        return attacker.IsAvailable();
+    }));
+
+    // Four logins in one burst on one link, so the server reads them together; the event goes
+    // out once the first of them is answered. Hashed on the server's loop, all four would be
+    // answered before the event was even read.
+    std::vector<int> order;  // 0: the bystander's event, 1: a login
+    for (int i = 0; i < 4; ++i) SendLogin(attacker, "08031234568", order, 1);
+    ASSERT_TRUE(backend::testing::PollUntil(attacker, [&] {
+        bystander.Poll();
+        return !order.empty();
+    }, std::chrono::seconds(20)));
+    backend::LogEventRequest event(bystander);
+    event.SetEventKey("LOAD_DATA_PLAYER");
+    event.Send([&](const backend::Reply& reply) {
+        EXPECT_FALSE(reply.HasErrors());
+        order.push_back(0);
+    });
+    ASSERT_TRUE(backend::testing::PollUntil(bystander, [&] {
+        attacker.Poll();
+        return order.size() == 5;
+    }, std::chrono::seconds(20)));
+    // The three hashes left run one after another on the one hashing thread; the event is
+    // served while they run.
+    EXPECT_NE(order.back(), 0);
+}
+
+TEST_F(SlowHashTest, LoginsBeyondTheQueueAreAnsweredBusyAndChangeNothing) {
+    server.reset();
+    config.hashQueue = 1;
+    StartServer();
+    backend::Client& setup = NewClient();
+    Register(setup, "08031234568");
+    backend::Client& first = NewClient();
+    backend::Client& second = NewClient();
+    ASSERT_TRUE(backend::testing::PollUntil(second, [&] {
+        first.Poll();
+        return first.IsAvailable() && second.IsAvailable();
+    }));
+    std::vector<std::string> details;
+    for (backend::Client* client : {&first, &second})
+        backend::AuthenticationRequest(*client)
+            .SetUserName("08031234568")
+            .SetPassword("wrong9")
+            .SetScriptData({{"action", "authenticationRequest"}, {"device_id", "d"}, {"version", "2.24.0"}})
+            .Send([&](const backend::Reply& reply) {
+                auto errors = reply.GetErrors();
+                details.push_back(errors.GetString("DETAILS").value_or(errors.GetString("error").value_or("")));
+            });
+    ASSERT_TRUE(backend::testing::PollUntil(first, [&] {
+        second.Poll();
+        return details.size() == 2;
+    }, std::chrono::seconds(20)));
+    std::sort(details.begin(), details.end());
+    EXPECT_EQ(details, (std::vector<std::string>{"UNRECOGNISED", "busy"}));
+    // Only the hashed attempt counted toward the lockout.
+    EXPECT_EQ(store::AuthTables(server->Database()).CountLoginFailuresSince("08031234568", 0), 1);
 }
 
 }  // namespace

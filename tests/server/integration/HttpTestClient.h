@@ -13,6 +13,7 @@ namespace server::testing {
 struct HttpAnswer {
     unsigned status = 0;
     std::string body;
+    std::map<std::string, std::string> headers;
 };
 
 // contentType empty: no Content-Type header. headers are set after it, in name order.
@@ -34,7 +35,9 @@ inline HttpAnswer HttpCall(unsigned short port, boost::beast::http::verb verb, s
     http::response<http::string_body> response;
     boost::beast::error_code error;
     http::read(stream, buffer, response, error);
-    return {response.result_int(), response.body()};
+    HttpAnswer answer{response.result_int(), response.body(), {}};
+    for (const auto& field : response) answer.headers[std::string(field.name_string())] = std::string(field.value());
+    return answer;
 }
 
 }  // namespace server::testing

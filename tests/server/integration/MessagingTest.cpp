@@ -2,8 +2,10 @@
 
 #include <future>
 
+#include "platform/engine/image/Image.h"
 #include "protocol/Frame.h"
 #include "server/store/Media.h"
+#include "server/store/Players.h"
 #include "tests/server/integration/HttpTestClient.h"
 
 namespace server::testing {
@@ -17,6 +19,18 @@ std::string Form(const std::string& file) {
            "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"../../etc/profile.png\"\r\n"
            "Content-Type: image/png\r\n\r\n" +
            file + "\r\n--XyZ--\r\n";
+}
+
+// A real picture: uploads are decoded whole.
+std::string Png(int width = 4, int height = 4) {
+    engine::image::Image image(width, height);
+    for (std::size_t i = 0; i < image.rgba.size(); ++i) image.rgba[i] = static_cast<std::uint8_t>(i * 7);
+    auto bytes = engine::image::EncodePng(image);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::optional<engine::image::Image> Picture(const std::string& bytes) {
+    return engine::image::Decode({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 std::string Target(const std::string& url) { return url.substr(url.find('/', std::string("http://").size())); }
@@ -40,7 +54,7 @@ TEST_F(MessagingTest, UploadRoundTrip) {
     auto subscription1 = client.UploadComplete().Add([&](const backend::Data& m) { completed.push_back(*m.GetString("uploadId")); });
     auto url = Call(client, backend::UploadUrlRequest(client)).GetFields().GetString("url");
     ASSERT_TRUE(url);
-    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(300, '\x01');
+    const std::string png = Png();
     EXPECT_EQ(Http(client, http::verb::post, Target(*url), Form(png)).status, 200u);
     ASSERT_TRUE(backend::testing::PollUntil(client, [&] { return completed.size() == 1; }));
     std::string id = completed[0];
@@ -54,7 +68,10 @@ TEST_F(MessagingTest, UploadRoundTrip) {
     ASSERT_TRUE(downloadUrl);
     HttpAnswer file = Http(client, http::verb::get, Target(*downloadUrl));
     EXPECT_EQ(file.status, 200u);
-    EXPECT_EQ(file.body, png);
+    EXPECT_EQ(file.headers["Content-Type"], "image/png");
+    EXPECT_EQ(file.headers["X-Content-Type-Options"], "nosniff");
+    ASSERT_TRUE(Picture(file.body));
+    EXPECT_EQ(Picture(file.body)->rgba, Picture(png)->rgba);
     EXPECT_EQ(Http(client, http::verb::get, "/download/..%2Ftarmolin.sqlite").status, 404u);
     EXPECT_EQ(Http(client, http::verb::get, "/download/" + std::string(32, 'a')).status, 404u);
 }
@@ -69,16 +86,26 @@ TEST_F(MessagingTest, UploadRefusals) {
         unsigned status;
     };
     const std::string jpeg = std::string("\xff\xd8\xff\xe0", 4);
+    const std::string png = Png();
     const Case cases[] = {
         {Form("GIF89a not an image we take"), 415},
         {Form(jpeg + std::string(2u << 20, 'x')), 413},
         {"no form at all", 400},
+        // Judged by the whole file, not its first bytes.
+        {Form(png.substr(0, 16) + "<html><script>alert(1)</script></html>"), 415},
+        {Form(jpeg + "<html><script>alert(1)</script></html>"), 415},
+        {Form(png.substr(0, png.size() - 20)), 415},
+        {Form(Png(web::Uploads::kMaxImageSide + 1, 1)), 415},
     };
     for (const Case& c : cases) {
         auto url = Call(client, backend::UploadUrlRequest(client)).GetFields().GetString("url");
         EXPECT_EQ(Http(client, http::verb::post, Target(*url), c.body).status, c.status);
     }
     EXPECT_EQ(Http(client, http::verb::post, "/upload/madeup", Form(jpeg)).status, 404u);
+    // An address asked for before a block is dead after it.
+    auto url = Call(client, backend::UploadUrlRequest(client)).GetFields().GetString("url");
+    store::Players(server->Database()).SetStatus(id, store::kStatusBlocked);
+    EXPECT_EQ(Http(client, http::verb::post, Target(*url), Form(png)).status, 403u);
     backend::testing::PollFor(client, std::chrono::milliseconds(20));
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dataDir / "uploads"), {}), 0);
@@ -90,7 +117,7 @@ TEST_F(MessagingTest, AskingForUploadAddressesInALoopKeepsOnlyTheLatestFew) {
     backend::Client& client = LoggedIn("08031234567");
     std::vector<std::string> urls;
     for (int i = 0; i < 5; ++i) urls.push_back(*Call(client, backend::UploadUrlRequest(client)).GetFields().GetString("url"));
-    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(30, '\x01');
+    const std::string png = Png();
     EXPECT_EQ(Http(client, http::verb::post, Target(urls[0]), Form(png)).status, 404u);
     EXPECT_EQ(Http(client, http::verb::post, Target(urls[1]), Form(png)).status, 200u);
     EXPECT_EQ(Http(client, http::verb::post, Target(urls[4]), Form(png)).status, 200u);
@@ -106,7 +133,7 @@ TEST_F(MessagingTest, StorageFailureDuringAnUploadAnswers500AndTheServerGoesOn) 
     auto url = Call(client, backend::UploadUrlRequest(client)).GetFields().GetString("url");
     ASSERT_TRUE(url);
     server->Database().Exec("DROP TABLE uploads");
-    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(30, '\x01');
+    const std::string png = Png();
     EXPECT_EQ(Http(client, http::verb::post, Target(*url), Form(png)).status, 500u);
     EXPECT_EQ(Http(client, http::verb::get, "/download/" + std::string(32, 'a')).status, 500u);
     EXPECT_FALSE(Event(client, "LOAD_DATA_PLAYER").HasErrors());

@@ -47,7 +47,7 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
-    void StartServer() { server = std::make_unique<app::Server>(io, config, clock); }
+    void StartServer() { server = std::make_unique<app::Server>(io, config, clock, nullptr, scripts); }
 
     backend::Client& NewClient(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         backend::Settings settings;
@@ -140,6 +140,7 @@ protected:
     boost::asio::io_context io;
     ShiftedClock clock;
     app::Config config;
+    app::Server::ScriptOverrides scripts;  // session scripts in place of the games' own
     std::filesystem::path dataDir;
     std::unique_ptr<app::Server> server;
     std::vector<std::unique_ptr<backend::Client>> clients;

@@ -85,6 +85,20 @@ TEST_F(ChallengeTest, OneNotStartedByItsEndTimeExpires) {
     ASSERT_FALSE(Challenge(a, "4/100/2", {b.id}, 150).HasErrors());
     ASSERT_TRUE(Until([&] { return a.Count(protocol::kChallengeExpiredMessage) == 1; }));
     EXPECT_EQ(b.Count(protocol::kChallengeExpiredMessage), 1u);
+    // End times at the edges of 64 bits: one already past, one capped at the longest life.
+    auto past = Call(*a.client, backend::CreateChallengeRequest(*a.client)
+                                    .SetChallengeMessage("4/100/2")
+                                    .SetUsersToChallenge({b.id})
+                                    .SetEndTime(INT64_MIN));
+    ASSERT_FALSE(past.HasErrors());
+    ASSERT_TRUE(Until([&] { return a.Count(protocol::kChallengeExpiredMessage) == 2; }));
+    auto far = Call(*a.client, backend::CreateChallengeRequest(*a.client)
+                                   .SetChallengeMessage("4/100/2")
+                                   .SetUsersToChallenge({b.id})
+                                   .SetEndTime(INT64_MAX));
+    ASSERT_FALSE(far.HasErrors());
+    PollFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(a.Count(protocol::kChallengeExpiredMessage), 2u);
 }
 
 TEST_F(ChallengeTest, ChallengesTheGamesCannotSeatOrPayAreRefused) {
@@ -100,6 +114,8 @@ TEST_F(ChallengeTest, ChallengesTheGamesCannotSeatOrPayAreRefused) {
         {"5/100/6", {b.id}, "playerCountNotAllowed"},  // six-player Ludo
         {"3/100/4", {b.id, c.id}, "playerCountNotAllowed"},  // four-player 8-ball
         {"1/300/2", {b.id}, "stakeNotListed"},
+        {"1/-4294967196/2", {b.id}, "malformedChallenge"},  // 100 once narrowed to 32 bits
+        {"4294967297/100/2", {b.id}, "malformedChallenge"},  // game 1 once narrowed
         {"1/200/2", {b.id}, "insufficientBalance"},
         {"1/100/4", {b.id}, "playerCountMismatch"},
         {"9/100/2", {b.id}, "malformedChallenge"},

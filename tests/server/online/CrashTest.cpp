@@ -17,7 +17,7 @@
 #include "server/auth/PasswordHasher.h"
 #include "server/common/Random.h"
 #include "server/money/MatchMoney.h"
-#include "server/scripts/TestPotScript.h"
+#include "tests/server/support/TestPotScript.h"
 #include "server/store/Ledger.h"
 #include "server/store/Migrations.h"
 #include "server/store/Players.h"
@@ -116,7 +116,7 @@ protected:
             return std::any_of(s.packets.begin(), s.packets.end(), [](const auto& p) { return p.opCode == 100; });
         };
         ASSERT_TRUE(Until([&] { return started(*seats[0]) && started(*seats[1]); }));
-        seats[0]->rt->Send(server::scripts::TestPotScript::kClaim, {}, {0});
+        seats[0]->rt->Send(server::testing::TestPotScript::kClaim, {}, {0});
     }
 
     std::filesystem::path dataDir;
@@ -129,6 +129,7 @@ TEST_F(CrashTest, KilledInsideTheSecondSettlementLosesNoMoneyAndPaysNothingTwice
     std::string firstMatch, secondMatch;
     {
         test_support::ServerProcess program(dataDir, {"--test-script-games", "WHOT", "--test-kill-in-settlement", "2"});
+        program.SetProgram(TARMOLIN_TEST_SERVER);
         clients.clear();
         ASSERT_NE(program.Start(), 0);
         auto seats = LogIn(program.ApiPort());
@@ -145,6 +146,7 @@ TEST_F(CrashTest, KilledInsideTheSecondSettlementLosesNoMoneyAndPaysNothingTwice
     clients.clear();
     {
         test_support::ServerProcess again(dataDir, {"--test-script-games", "WHOT"});
+        again.SetProgram(TARMOLIN_TEST_SERVER);
         ASSERT_NE(again.Start(), 0);  // recovery runs at start-up
     }
     server::store::Db db(dataDir / "tarmolin.sqlite");

@@ -102,8 +102,12 @@ TEST_F(MatchmakingTest, BadSearchesAreRefusedAndPoolNothing) {
         {&rich, "DICE_16", 100, "", {}, "unknownShortCode"},
         {&rich, "CHESS_2", 100, "", {}, "unknownShortCode"},
         {&rich, "WHOT_2", 300, "", {}, "stakeNotListed"},
+        // Read as a 32-bit int this would be the listed 100.
+        {&poor, "WHOT_2", 100 - (std::int64_t{1} << 32), "", {}, "stakeNotListed"},
+        {&rich, "WHOT_2", -100, "", {}, "stakeNotListed"},
         {&poor, "WHOT_2", 100, "", {}, "insufficientBalance"},
         {&rich, "WHOT_2", 100, "CHAMPIONSHIP", {}, "notInGroup"},
+        {&rich, "SOCCER_2_KICKOFF", 100, "CHAMPIONSHIP", {}, "unknownShortCode"},  // the season has no Soccer
         {&rich, "WHOT_2", 100, "Cdeadbeef", {}, "unknownGroup"},
         {&rich, "LUDO_TOURNAMENT", 100, "M1_1_0", {}, "unknownGroup"},
         {&rich, "WHOT_2", 100, "", {{"BetAmount", 500}}, "matchDataMismatch"},
@@ -123,6 +127,9 @@ TEST_F(MatchmakingTest, BadSearchesAreRefusedAndPoolNothing) {
     EXPECT_FALSE(dice.HasErrors()) << dice.GetErrors().ToJson();
     EXPECT_EQ(Balances(rich).coins, 100000);
     EXPECT_EQ(Balances(poor).cash, 40);
+    // Coins and cash whose sum leaves 64 bits still cover a stake.
+    auto& whale = Player(INT64_MAX, 1);
+    EXPECT_FALSE(Search(whale, "LUDO_2", 100).HasErrors());
 }
 
 }  // namespace

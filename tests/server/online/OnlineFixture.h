@@ -17,6 +17,7 @@
 #include "server/store/Ledger.h"
 #include "server/store/Players.h"
 #include "tests/server/integration/ServerFixture.h"
+#include "tests/server/support/TestPotScript.h"
 
 namespace server::testing {
 
@@ -25,6 +26,7 @@ struct OnlinePlayer {
     backend::Client* client = nullptr;
     std::map<std::string, std::vector<backend::Data>> messages;  // pushed messages by class
     std::vector<backend::Data> transactions;                      // "TRANSACTION" records
+    std::vector<backend::Data> gameStatus;                        // "GAME_STATUS" records
     std::vector<backend::ListenerList<const backend::Data&>::Subscription> subscriptions;
     std::unique_ptr<backend::RealtimeSession> rt;
     std::vector<backend::RtPacket> packets;
@@ -52,8 +54,8 @@ protected:
         config.play.readyTimeoutMs = 5000;
         config.play.reconnectWindowMs = 5000;
         config.play.sessionLingerMs = 1000;
-        config.play.testScriptGames = {"WHOT", "LUDO", "DICE"};
         Tune(config.play);
+        scripts = [games = PotGames()](relay::ScriptRegistry& registry) { RegisterPotScript(registry, games); };
         ServerFixture::SetUp();
     }
     void TearDown() override {
@@ -64,6 +66,8 @@ protected:
         ServerFixture::TearDown();
     }
     virtual void Tune(match::PlaySettings&) {}
+    // Games whose sessions run the pot script in place of their own.
+    virtual std::vector<std::string> PotGames() const { return {"WHOT", "LUDO", "DICE"}; }
 
     OnlinePlayer& Player(std::int64_t coins, std::int64_t cash = 0) {
         store::Db& db = server->Database();
@@ -96,6 +100,7 @@ protected:
         p->subscriptions.push_back(p->client->ScriptMessages().Add([p](const backend::Data& m) {
             auto data = m.GetData("data");
             if (data && data->Has("TRANSACTION")) p->transactions.push_back(*data);
+            if (data && data->Has("GAME_STATUS")) p->gameStatus.push_back(*data);
         }));
         players.push_back(std::move(player));
         return *p;

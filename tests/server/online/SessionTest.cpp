@@ -1,10 +1,8 @@
-#include "server/scripts/TestPotScript.h"
 #include "tests/server/online/OnlineFixture.h"
 
 namespace server::testing {
 namespace {
 
-using scripts::TestPotScript;
 
 class SessionTest : public OnlineFixture {
     void Tune(match::PlaySettings& s) override {

@@ -94,5 +94,30 @@ TEST_F(LedgerTest, NestedBookingRollsBackWithCaller) {
     EXPECT_EQ(ledger.BalancesOf(alice).coins, 0);
 }
 
+// Money moves only inside transactions; their commits must reach the disk, not only the WAL
+// file's page cache, or a power cut can take back a settled result.
+TEST_F(LedgerTest, TransactionsCommitAtFullSyncAndLoneStatementsAtNormal) {
+    auto level = [&] {
+        auto q = db->Prepare("PRAGMA synchronous");
+        q.Step();
+        return q.Int(0);
+    };
+    constexpr std::int64_t kNormal = 1, kFull = 2;
+    EXPECT_EQ(level(), kNormal);
+    {
+        Transaction tx(*db);
+        EXPECT_EQ(level(), kFull);
+        LedgerEntry credit{alice, Currency::Cash, 10};
+        Ledger(*db).Book({&credit, 1}, "prize", 1);
+        tx.Commit();
+    }
+    EXPECT_EQ(level(), kNormal);
+    {
+        Transaction rolledBack(*db);
+        EXPECT_EQ(level(), kFull);
+    }
+    EXPECT_EQ(level(), kNormal);
+}
+
 }  // namespace
 }  // namespace server::store

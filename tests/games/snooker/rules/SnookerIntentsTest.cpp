@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "games/snooker/rules/SnookerIntents.h"
@@ -85,6 +86,34 @@ TEST(SnookerIntents, PocketCallAndStrike) {
     EXPECT_EQ(CheckStrike(called, 1), IntentCheck::Legal);
     EXPECT_THROW(ApplyCallPocket(called, 1, 4), std::logic_error);
     EXPECT_THROW(ApplyCallPocket(Groups(true), 1, 4), std::logic_error);
+}
+
+struct StrikeCase {
+    const char* name;
+    StrikeInputs inputs;
+    IntentCheck expected;
+};
+
+TEST(SnookerIntents, StrikeInputsWithinTheControlsReach) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float full = kMaxStrikeImpulse, spin = kMaxSpinOffset;
+    const StrikeCase cases[] = {
+        {"full pull straight", {{full, 0, 0}, {}}, IntentCheck::Legal},
+        {"full pull at an angle", {{full * 0.6f, -full * 0.8f, 0}, {}}, IntentCheck::Legal},
+        {"one step of power", {{0, 0.041f, 0}, {}}, IntentCheck::Legal},
+        {"full spin on the knob's circle", {{1, 0, 0}, {0, spin * 0.6f, -spin * 0.8f}}, IntentCheck::Legal},
+        {"no power", {{0, 0, 0}, {}}, IntentCheck::PowerOutOfRange},
+        {"beyond the full pull", {{full * 0.8f, full * 0.61f, 0}, {}}, IntentCheck::PowerOutOfRange},
+        {"into the cloth", {{1, 0, 0.2f}, {}}, IntentCheck::PowerOutOfRange},
+        {"spin beyond the knob's circle", {{1, 0, 0}, {0, spin, spin}}, IntentCheck::SpinOutOfRange},
+        {"point ahead of the ball", {{1, 0, 0}, {0.05f, 0, 0}}, IntentCheck::SpinOutOfRange},
+        {"NaN power", {{nan, 0, 0}, {}}, IntentCheck::NotFinite},
+        {"infinite spin", {{1, 0, 0}, {0, inf, 0}}, IntentCheck::NotFinite},
+    };
+    for (const StrikeCase& c : cases) EXPECT_EQ(CheckStrike(NewMatch(true), 1, c.inputs), c.expected) << c.name;
+    // The turn comes first: an out-of-turn strike is refused as such, whatever it carries.
+    EXPECT_EQ(CheckStrike(NewMatch(true), 2, {{nan, 0, 0}, {}}), IntentCheck::NotYourTurn);
+    EXPECT_EQ(CheckStrike(SolidsCleared(), 1, {{1, 0, 0}, {}}), IntentCheck::PocketNotCalled);
 }
 
 }  // namespace

@@ -183,3 +183,47 @@ TEST(SoccerMatch, PlacementFollowsFormationsAndTheKicker) {
 
 }  // namespace
 }  // namespace SOCCER
+
+namespace SOCCER::test {
+namespace {
+
+// Two discs in a goal hold the next turn back by two game seconds (one real second), the
+// match clock runs meanwhile, and a shot is refused until the turn starts; a goal re-places
+// every disc, so it does not wait.
+TEST(SoccerMatch, DiscsInAGoalHoldTheNextTurnBackOneGameSecondEach) {
+    MatchState state = StartedMatch(GAME_TYPE::KICKOFF);
+    TakeShot(state, Side::Owner, kFullShot);
+    EndTurn(state, kNoGoal, 2);
+    EXPECT_EQ(state.stage, Stage::Placing);
+    EXPECT_EQ(CheckShot(state, Side::Other, kFullShot), IntentCheck::NotNow);
+    AdvanceClocks(state, 0.75f);
+    EXPECT_EQ(state.stage, Stage::Placing);
+    EXPECT_FALSE(state.turnClockRunning);
+    AdvanceClocks(state, 0.25f);
+    EXPECT_EQ(state.stage, Stage::Ready);
+    EXPECT_TRUE(state.turnClockRunning);
+    EXPECT_EQ(state.TimeCount_Turn, 0);
+    EXPECT_FLOAT_EQ(state.TimeCount_Game, 1);
+    EXPECT_EQ(CheckShot(state, Side::Other, kFullShot), IntentCheck::Legal);
+
+    TakeShot(state, Side::Other, kFullShot);
+    EndTurn(state, GoalFor(Side::Other), 3);
+    EXPECT_EQ(state.stage, Stage::Ready);
+}
+
+// The clock running out while discs leave a goal ends the match once the next turn starts.
+TEST(SoccerMatch, TimeUpWhileDiscsLeaveAGoalEndsWhenTheTurnStarts) {
+    MatchState state = StartedMatch(GAME_TYPE::KICKOFF, {.GameTime = 10});
+    AdvanceClocks(state, 9.8f);
+    TakeShot(state, Side::Owner, kFullShot);
+    EndTurn(state, GoalFor(Side::Owner), 0);  // 1-0, not counted: no turn changed yet
+    TakeShot(state, Side::Other, kFullShot);
+    EndTurn(state, kNoGoal, 1);
+    EXPECT_FALSE(AdvanceClocks(state, 0.3f).timeUp);
+    const ClockEvents end = AdvanceClocks(state, 0.3f);
+    EXPECT_TRUE(end.timeUp);
+    EXPECT_EQ(end.finish, FinishOutcome::ShootOutStarted);
+}
+
+}  // namespace
+}  // namespace SOCCER::test

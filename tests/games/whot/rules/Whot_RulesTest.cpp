@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "games/whot/rules/Whot_Intents.h"
 #include "games/whot/rules/Whot_Rules.h"
 #include "tests/games/whot/rules/Whot_TestTables.h"
 
@@ -267,24 +268,44 @@ TEST(Whot_RulesTest, AWhotCardAwaitsItsShapeUnlessItWasTheLastCard) {
 }
 
 TEST(Whot_RulesTest, DisconnectingAPlayer) {
+    const Whot_RandomIndex first = [](std::size_t) { return std::size_t{0}; };
     Whot_TableState state = Table({{{SQUARE, 10}}, {{SQUARE, 11}}, {{SQUARE, 12}}}, {CIRCLE, 5});
     state.currentPlayerIndex = 1;
-    state.isPrepareSymbol = true;
-    const Whot_TableState other = DisconnectPlayer(state, 2);
+    const Whot_TableState other = DisconnectPlayer(state, 2, first);
     EXPECT_FALSE(other.seats[2].isActive);
     EXPECT_EQ(other.currentPlayerIndex, 1);
-    EXPECT_TRUE(other.isPrepareSymbol);
 
-    const Whot_TableState mover = DisconnectPlayer(other, 1);
+    const Whot_TableState mover = DisconnectPlayer(other, 1, first);
     EXPECT_EQ(mover.currentPlayerIndex, 0);
-    EXPECT_FALSE(mover.isPrepareSymbol);
+    EXPECT_EQ(mover.specialSymbol, BACK);
     EXPECT_EQ(mover.seats[1].playerCardList.size(), 1u);  // its cards stay on the table
 
-    EXPECT_EQ(DisconnectPlayer(mover, 1), mover);
+    EXPECT_EQ(DisconnectPlayer(mover, 1, first), mover);
     Whot_TableState finished = state;
     finished.gameFinished = true;
-    EXPECT_EQ(DisconnectPlayer(finished, 2), finished);
-    EXPECT_EQ(DisconnectPlayer(state, 9), state);
+    EXPECT_EQ(DisconnectPlayer(finished, 2, first), finished);
+    EXPECT_EQ(DisconnectPlayer(state, 9, first), state);
+}
+
+// A mover who leaves while its Whot card waits for a shape: the shape is called for it, so the
+// next seat can follow it with any card of that shape, not only with another Whot card.
+TEST(Whot_RulesTest, AMoverWhoLeavesOwingAShapeHasItCalled) {
+    Whot_TableState state = Table({{{WHOT, 20}, {SQUARE, 3}}, {{CROSS, 11}, {SQUARE, 12}}, {{TRIANGLE, 4}}}, {CIRCLE, 5});
+    state = PlayCard(state, 0);
+    ASSERT_TRUE(state.isPrepareSymbol);
+    for (std::size_t draw = 0; draw < 4; ++draw) {
+        const Whot_TableState left = DisconnectPlayer(state, 0, [draw](std::size_t) { return draw; });
+        EXPECT_FALSE(left.isPrepareSymbol);
+        EXPECT_EQ(left.specialSymbol, RandomShap([draw](std::size_t) { return draw; }));
+        EXPECT_NE(left.specialSymbol, STAR);
+        EXPECT_EQ(left.specialNumber, 20);
+        EXPECT_EQ(left.currentPlayerIndex, 1);
+        EXPECT_FALSE(left.seats[0].isActive);
+    }
+    const Whot_TableState square = DisconnectPlayer(state, 0, [](std::size_t) { return std::size_t{1}; });
+    ASSERT_EQ(square.specialSymbol, SQUARE);
+    EXPECT_TRUE(IsPlayable(square, 1, {SQUARE, 12}));
+    EXPECT_FALSE(IsPlayable(square, 1, {CROSS, 11}));
 }
 
 TEST(Whot_RulesTest, TotalsAndTheLowestTotals) {

@@ -12,6 +12,8 @@ namespace {
 using namespace Whot_Game::testing;
 using Kind = Whot_Flight::Kind;
 
+const Whot_RandomIndex kFirst = [](std::size_t) { return std::size_t{0}; };
+
 // A reply as the server sends it: a seat that is out carries no hand.
 StateReply Reply(Whot_TableState table, std::vector<std::string> ids, std::string winner = "") {
     for (Whot_SeatState& seat : table.seats)
@@ -30,9 +32,9 @@ TEST(WhotWire, StateRepliesReadBackAsWritten) {
     ASSERT_TRUE(awaiting.table.isPrepareSymbol);
     StateReply called = awaiting;
     called.table = PlaySymbol(called.table, CROSS);
-    StateReply out = Reply(DisconnectPlayer(Running().table, 0), {"A", "B", "C"});
+    StateReply out = Reply(DisconnectPlayer(Running().table, 0, kFirst), {"A", "B", "C"});
     // A plays, C leaves, B plays its last card.
-    StateReply over = Reply(PlayCard(DisconnectPlayer(PlayCard(Running().table, 0), 2), 0), {"A", "B", "C"}, "B");
+    StateReply over = Reply(PlayCard(DisconnectPlayer(PlayCard(Running().table, 0), 2, kFirst), 0), {"A", "B", "C"}, "B");
     over.dealtAnew = true;
     ASSERT_TRUE(over.table.gameFinished);
     const std::pair<const char*, StateReply> cases[] = {
@@ -100,7 +102,7 @@ TEST(WhotWire, FlightsFollowThePlayOrderFromTheMover) {
     Whot_TableState two = Table({{{CIRCLE, 2}, {STAR, 9}}, {{SQUARE, 3}}}, {CIRCLE, 5});
     two = PlayCard(two, 0);
     EXPECT_EQ(Flights(two, PickCard(two)).size(), 2u);
-    EXPECT_TRUE(Flights(two, DisconnectPlayer(PickCard(two), 1)).empty());
+    EXPECT_TRUE(Flights(two, DisconnectPlayer(PickCard(two), 1, kFirst)).empty());
     Whot_TableState reordered = before;
     std::swap(reordered.seats[1].playerCardList[0], reordered.seats[1].playerCardList[1]);
     EXPECT_TRUE(Flights(before, reordered).empty());

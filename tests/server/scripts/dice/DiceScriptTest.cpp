@@ -18,7 +18,7 @@ namespace wire = DICE::wire;
 
 class DiceScriptTest : public OnlineFixture {
 protected:
-    void Tune(match::PlaySettings& s) override { s.testScriptGames.clear(); }
+    std::vector<std::string> PotGames() const override { return {}; }
     void SetUp() override {
         OnlineFixture::SetUp();
         options.roundMs = 10'000;

@@ -20,7 +20,7 @@ PacketData MoveOf(const std::string& id, int seed, int from, int steps) {
 
 class LudoScriptTest : public OnlineFixture {
 protected:
-    void Tune(match::PlaySettings& s) override { s.testScriptGames.clear(); }
+    std::vector<std::string> PotGames() const override { return {}; }
     void SetUp() override {
         OnlineFixture::SetUp();
         // Dice: the queued faces first, then a seeded engine; every asked-for top face noted.
@@ -188,10 +188,22 @@ TEST_F(LudoScriptTest, ATurnLeftAloneIsPlayedOnByTheServerWithTheAutomaticRoll) 
     EXPECT_EQ(Positions(Snapshot(a), 0), (std::vector<int>{2, -1, -1, -1}));
 }
 
-TEST_F(LudoScriptTest, AClientsOwnAutomaticRollNeverShowsASix) {
+// The automatic roll only once the turn's clock has run out: asked for earlier, the dice are
+// the ordinary ones.
+TEST_F(LudoScriptTest, AClientsAutomaticRollNeverShowsASixOnlyAfterItsClockRanOut) {
+    options.turnMs = 300;
+    options.graceMs = 10 * 1000;
+    faces = {5, 3};
     auto group = Started(2);
     group[0]->rt->Send(wire::kRoll, PacketData().SetInt(1, 1), {0});
     ASSERT_TRUE(Arrived(group, wire::kRoll, 1));
+    EXPECT_EQ(topFaces, (std::vector<int>{LUDO::kDieFaces, LUDO::kDieFaces})) << "asked for before the clock ran out";
+    group[0]->rt->Send(wire::kNextPlayer, PacketData().SetString(1, group[0]->id), {0});
+    ASSERT_TRUE(Arrived(group, wire::kNextPlayer, 1));
+    topFaces.clear();
+    PollFor(std::chrono::milliseconds(350));
+    group[1]->rt->Send(wire::kRoll, PacketData().SetInt(1, 1), {0});
+    ASSERT_TRUE(Arrived(group, wire::kRoll, 2));
     EXPECT_EQ(topFaces, (std::vector<int>{LUDO::kAutoRollMaxFace, LUDO::kAutoRollMaxFace}));
 }
 
@@ -234,6 +246,9 @@ TEST_F(LudoScriptTest, AGamePlayedToItsEndPaysTheWinnerOnceAndTheBalancesComeFir
     OnlinePlayer& loser = *group[static_cast<std::size_t>(1 - table.winner)];
     ASSERT_TRUE(Arrived(group, wire::kWinner, 1));
     for (auto* p : group) EXPECT_EQ(p->PacketsOf(wire::kWinner)[0].data.GetString(1), winner.id);
+    // Every table gets the final snapshot without asking, the winner named in it.
+    ASSERT_TRUE(Arrived(group, wire::kState, 1));
+    for (auto* p : group) EXPECT_EQ(p->PacketsOf(wire::kState)[0].data.GetString(1), winner.id);
     // Settled, then the winning move, then the winner.
     const std::size_t settled = LogIndex("settled " + winner.id);
     ASSERT_LT(settled + 2, log.size());

@@ -10,7 +10,7 @@ namespace {
 
 class WhotOnlineTest : public OnlineFixture {
 protected:
-    void Tune(match::PlaySettings& s) override { s.testScriptGames.clear(); }
+    std::vector<std::string> PotGames() const override { return {}; }
 
     // The server's own script, on a seeded source so that every run deals the same cards.
     void UseScript(std::int64_t turnMs) {

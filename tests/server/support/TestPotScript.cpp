@@ -1,6 +1,6 @@
-#include "server/scripts/TestPotScript.h"
+#include "tests/server/support/TestPotScript.h"
 
-namespace server::scripts {
+namespace server::testing {
 
 void TestPotScript::OnPacket(relay::PeerId peer, std::int32_t opCode, const protocol::PacketData& data) {
     const relay::SessionPlayer* player = services.PlayerOfPeer(peer);
@@ -31,4 +31,9 @@ void TestPotScript::OnPlayerLeft(relay::PeerId) {
     if (remaining == 1) Win(last->id);
 }
 
-}  // namespace server::scripts
+void RegisterPotScript(relay::ScriptRegistry& registry, const std::vector<std::string>& games) {
+    for (const std::string& game : games)
+        registry.Register(game, [](relay::SessionServices& services) { return std::make_unique<TestPotScript>(services); });
+}
+
+}  // namespace server::testing

@@ -1,11 +1,15 @@
 #pragma once
+#include <string>
+#include <vector>
+
+#include "server/relay/Relay.h"
 #include "server/relay/SessionScript.h"
 
-namespace server::scripts {
+namespace server::testing {
 
 // The smallest game: the first player to send kClaim to the server wins the pot, and the
-// result goes to everyone as kResult {s1 winner ID}. It exists to exercise the session core
-// and the settlement in tests; no real game is mapped to it unless a test-only setting says so.
+// result goes to everyone as kResult {s1 winner ID}. It exercises the session core and the
+// settlement in tests, which register it for the games they name; the server never does.
 class TestPotScript final : public relay::SessionScript {
 public:
     static constexpr std::int32_t kClaim = 200;
@@ -28,4 +32,7 @@ private:
     std::string winner;
 };
 
-}  // namespace server::scripts
+// Maps each game to the pot script in place of its own.
+void RegisterPotScript(relay::ScriptRegistry& registry, const std::vector<std::string>& games);
+
+}  // namespace server::testing

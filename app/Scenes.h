@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "account/WebService.h"
 #include "core/ShellObjects.h"
 
 namespace app {
@@ -14,6 +15,8 @@ struct AppConfig {
     std::string splashLogoNext = "2_Splash_Start";
     std::string splashStartNext = "3_Login&Register";
     std::string recoveryPassword = "#KDRMQ";
+    // The voucher and transfer-account services (the server's HTTP channel by default).
+    account::ServiceSettings services{"http://127.0.0.1:7351", ""};
 };
 
 // Registers every scene builder of the client with the engine.

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     cli.add_option("--site-url", config.shell.siteUrl, "the product site's base address")->capture_default_str();
     cli.add_option("--recovery-password", config.recoveryPassword, "the placeholder password of recovery requests")
         ->capture_default_str();
+    cli.add_option("--services-url", config.services.url, "the voucher and transfer-account services' address")
+        ->capture_default_str();
+    cli.add_option("--services-api-key", config.services.apiKey, "the key of the voucher and transfer-account services");
     cli.add_option("--first-scene", config.firstScene, "the scene the client opens with")->capture_default_str();
     cli.add_option("--splash-logo-next", config.splashLogoNext, "the scene after the first splash")->capture_default_str();
     cli.add_option("--splash-start-next", config.splashStartNext, "the scene after the second splash")

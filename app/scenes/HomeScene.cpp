@@ -95,11 +95,11 @@ void BuildChampionship(Home_Manager& manager) {
 
 }  // namespace
 
-void BuildHome(const AppConfig&) {
+void BuildHome(const AppConfig& config) {
     auto& manager = engine::GameObject::Create("Home_Manager").AddComponent<Home_Manager>();
     BuildModeChooser(manager);
     auto& normal = HiddenCanvas("Canvas_Normal");
-    BuildNormalHome(normal, normal.AddComponent<Normal_Home_Manager>());
+    BuildNormalHome(normal, normal.AddComponent<Normal_Home_Manager>(), config);
     manager.Canvas_Normal = normal;
     BuildChampionship(manager);
 }

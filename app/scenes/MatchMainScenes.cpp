@@ -1,6 +1,7 @@
 // The match scenes "WHOT_Main", "LUDO_Main", "DICE_Main" and "SNOOKER_Main": the scene manager,
 // the normal-mode canvas with its page controller and pages, built once from the game's row,
 // and the championship canvas, whose pages belong to the season.
+#include "app/scenes/AccountPages.h"
 #include "app/scenes/MatchPieces.h"
 #include "core/Global.h"
 #include "match/main/LoadingPage.h"
@@ -72,12 +73,11 @@ namespace {
 
 using C = Normal_Main_Controller;
 
+// The lobby's header bar, with the match scene's back button beside the settings.
 void TopBar(engine::GameObject& canvas, C& c) {
-    auto& top = ui::CreateImage(canvas, "Panel_Top", ui::Box{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, ui::Theme::Current().dialog);
+    auto& top = BuildTopBar(canvas);
     c.Panel_Top = top;
-    Label(top, "TXT_UserName", Global::UserName, ui::Centre(500, 60, -300, 0), 32);
-    Button(top, "BTN_Back", "BACK", ui::Centre(200, 80, -820, 0), [&c] { c.Back_Page(); }, c);
-    top.SetActive(false);
+    Button(top, "BTN_Back", "BACK", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-290, 0}, {200, 90}}, [&c] { c.Back_Page(); }, c);
 }
 
 void ModeMenu(engine::GameObject& canvas, C& c, const std::string& game) {
@@ -161,8 +161,8 @@ void Insufficient(engine::GameObject& canvas, C& c) {
 }
 
 template <class Players, class Place, class Search, class Loading>
-void BuildMatchMain(const ::match_main::GameSpec& spec, const std::string& title, const std::string& ruleKey,
-                    const std::string& rules) {
+void BuildMatchMain(const AppConfig& config, const ::match_main::GameSpec& spec, const std::string& title,
+                    const std::string& ruleKey, const std::string& rules) {
     AddMatchPictures();
     // Opened as the first scene of a run, nothing has chosen the game or the mode yet.
     Global::GameName = spec.game;
@@ -183,7 +183,7 @@ void BuildMatchMain(const ::match_main::GameSpec& spec, const std::string& title
     Button(friends, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), [&c] { c.Back_Page(); }, c);
     SidePage(normal, "Panel_Profile", "Profile", c.Panel_Profile, [&c] { c.Back_Page(); }, c);
     SidePage(normal, "Panel_Setting", "Settings", c.Panel_Setting, [&c] { c.Back_Page(); }, c);
-    SidePage(normal, "Panel_More", "More", c.Panel_More, [&c] { c.Back_Page(); }, c);
+    c.Panel_More = BuildMoneyPage(normal, config.services, [&c] { c.Back_Page(); }, c);
     TopBar(normal, c);
     Insufficient(normal, c);
     RulePanel(normal, c, ruleKey, rules);
@@ -195,25 +195,25 @@ void BuildMatchMain(const ::match_main::GameSpec& spec, const std::string& title
 
 }  // namespace
 
-void BuildWhotMain(const AppConfig&) {
+void BuildWhotMain(const AppConfig& config) {
     BuildMatchMain<Whot_Main_Players, Whot_Main_Place, Whot_Main_Search, Whot_Main_Loading>(
-        ::match_main::kWhotSpec, "WHOT", "WHOT_RULE",
+        config, ::match_main::kWhotSpec, "WHOT", "WHOT_RULE",
         "Match the shape or number of the card on the table.\nThe first to empty the hand wins.");
 }
 
-void BuildLudoMain(const AppConfig&) {
+void BuildLudoMain(const AppConfig& config) {
     BuildMatchMain<Ludo_Main_Players, Ludo_Main_Place, Ludo_Main_Search, Ludo_Main_Loading>(
-        ::match_main::kLudoSpec, "LUDO", "LUDO_RULE", "Roll the dice and race your seeds home.\nLand on an opponent to send it back.");
+        config, ::match_main::kLudoSpec, "LUDO", "LUDO_RULE", "Roll the dice and race your seeds home.\nLand on an opponent to send it back.");
 }
 
-void BuildDiceMain(const AppConfig&) {
+void BuildDiceMain(const AppConfig& config) {
     BuildMatchMain<Dice_Main_Players, Dice_Main_Place, Dice_Main_Search, Dice_Main_Loading>(
-        ::match_main::kDiceSpec, "DICE", "DICE_RULE", "Everyone rolls each round.\nThe best totals take the paid places.");
+        config, ::match_main::kDiceSpec, "DICE", "DICE_RULE", "Everyone rolls each round.\nThe best totals take the paid places.");
 }
 
-void BuildSnookerMain(const AppConfig&) {
+void BuildSnookerMain(const AppConfig& config) {
     BuildMatchMain<Snooker_Main_Players, Snooker_Main_Place, Snooker_Main_Search, Snooker_Main_Loading>(
-        ::match_main::kSnookerSpec, "SNOOKER", "SNOOKER_RULE", "Pot your group, then the black.\nCall the pocket on the black ball.");
+        config, ::match_main::kSnookerSpec, "SNOOKER", "SNOOKER_RULE", "Pot your group, then the black.\nCall the pocket on the black ball.");
 }
 
 }  // namespace app::scenes

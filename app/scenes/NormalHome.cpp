@@ -1,10 +1,10 @@
 // The normal-mode home of the home scene: header and bottom bars, the mode page's menu, the
-// game picker, and the account pages as they exist so far.
+// game picker, the money page, and the profile and settings pages as they exist so far.
+#include "app/scenes/AccountPages.h"
 #include "app/scenes/SceneBuilders.h"
 #include "core/Global.h"
 #include "match/home/Normal_Home_Manager.h"
 #include "match/home/Normal_Home_Pages.h"
-#include "platform/webview/Browser.h"
 
 namespace ui = engine::ui;
 
@@ -12,7 +12,6 @@ namespace app::scenes {
 namespace {
 
 const ui::Theme& Look() { return ui::Theme::Current(); }
-constexpr float kBarHeight = 130;
 
 struct GameTile {
     const char* name;
@@ -56,34 +55,6 @@ template <class Page>
 void MoneyButtons(engine::GameObject& parent, Page& page, float y) {
     page.BTN_BuyCoins = PlainButton(parent, "BTN_BuyCoins", "BUY COINS", ui::Centre(360, 100, -200, y), Look().money);
     page.BTN_Withdraw = PlainButton(parent, "BTN_Withdraw", "WITHDRAW", ui::Centre(360, 100, 200, y), Look().money);
-}
-
-void Bars(engine::GameObject& canvas, Normal_Home_Manager& m) {
-    auto& top = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight}}, Look().dialog));
-    m.Panel_Top = top;
-    auto& name = Label(top, "TXT_Name", Global::UserName, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {600, 80}}, 38);
-    name.GetComponent<ui::Text>()->alignment = ui::TextAnchor::MiddleLeft;
-    Button(top, "BTN_Setting", "SETTINGS", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-300, 0}, {240, 90}},
-           [&m] { m.gameObject().SendMessage("Show_Setting"); }, m);
-    Button(top, "BTN_Profile", "PROFILE", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {240, 90}},
-           [&m] { m.gameObject().SendMessage("Show_Profile"); }, m);
-
-    auto& bottom = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Bottom", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight}}, Look().dialog));
-    m.Panel_Bottom = bottom;
-    Button(bottom, "BTN_Back", "BACK", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {240, 90}}, [&m] { m.Back_Page(); }, m);
-    const struct {
-        const char* name;
-        const char* label;
-        const std::string* url;
-    } social[] = {{"BTN_Facebook", "FACEBOOK", &Global::URL_Facebook},
-                  {"BTN_Instagram", "INSTAGRAM", &Global::URL_Instagram},
-                  {"BTN_Twitter", "TWITTER", &Global::URL_Twitter}};
-    float x = -30;
-    for (const auto& s : social) {
-        Button(bottom, s.name, s.label, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {x, 0}, {260, 90}},
-               [url = s.url] { webview::Browser::Open(*url); }, m);
-        x -= 290;
-    }
 }
 
 void ModePage(engine::GameObject& canvas, Normal_Home_Manager& m) {
@@ -131,14 +102,15 @@ engine::Ref<engine::GameObject> AccountPage(engine::GameObject& canvas, Normal_H
 
 }  // namespace
 
-void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& m) {
+void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& m, const AppConfig& config) {
     ModePage(canvas, m);
     GamesPage(canvas, m);
     m.Panel_Setting = AccountPage(canvas, m, "Panel_Setting", "Settings");
     m.Panel_Profile = AccountPage(canvas, m, "Panel_Profile", "Profile");
-    m.Panel_More = AccountPage(canvas, m, "Panel_More", "More");
+    m.Panel_More = BuildMoneyPage(canvas, config.services, [&m] { m.Back_Page(); }, m);
     m.Panel_UpdateVersion = Notice(canvas, "Panel_UpdateVersion", "A new version of the app is available.", m);
-    Bars(canvas, m);
+    m.Panel_Top = BuildTopBar(canvas);
+    m.Panel_Bottom = BuildBottomBar(canvas);
 }
 
 }  // namespace app::scenes

@@ -15,7 +15,7 @@ void BuildLogin(const AppConfig& config);
 void BuildRegister(const AppConfig& config);
 void BuildHome(const AppConfig& config);
 // The normal home's pages and bars on the home scene's normal canvas.
-void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& manager);
+void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& manager, const AppConfig& config);
 
 // The friend page (Normal_Main_Friend and its rows) on a match scene's canvas, shown.
 engine::GameObject& BuildFriendPage(engine::GameObject& parent);

@@ -1,5 +1,6 @@
 // The Soccer match scene "SOCCER_Main": its own controller with the live header, the mode page,
 // the count and type page, the stake and search pages, the side pages and the rules panel.
+#include "app/scenes/AccountPages.h"
 #include "app/scenes/MatchPieces.h"
 #include "match/main/ModePage.h"
 #include "match/main/SoccerLobby.h"
@@ -90,7 +91,7 @@ void RulePanel(engine::GameObject& canvas, T& top) {
 
 }  // namespace
 
-void BuildSoccerMain(const AppConfig&) {
+void BuildSoccerMain(const AppConfig& config) {
     AddMatchPictures();
     auto& canvas = ScreenCanvas("Canvas_Soccer");
     auto& top = canvas.AddComponent<T>();
@@ -106,7 +107,7 @@ void BuildSoccerMain(const AppConfig&) {
     SidePage(canvas, "Panel_Friend", "Friends", top.Panel_Friend, [&top] { top.GoToMode(); }, top);
     SidePage(canvas, "Panel_Profile", "Profile", top.Panel_Profile, [&top] { top.GoToMode(); }, top);
     SidePage(canvas, "Panel_Setting", "Settings", top.Panel_Setting, [&top] { top.GoToMode(); }, top);
-    SidePage(canvas, "Panel_ManageFunds", "Manage funds", top.Panel_ManageFunds, [&top] { top.GoToMode(); }, top);
+    top.Panel_ManageFunds = BuildFundsPanel(canvas, "Panel_ManageFunds", config.services, [&top] { top.GoToMode(); }, top);
     Header(canvas, top);
     RulePanel(canvas, top);
     auto& bottom = ui::MakePassThroughPanel(canvas, "Panel_Bottom", ui::Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 70}});

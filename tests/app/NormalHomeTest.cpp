@@ -84,7 +84,7 @@ TEST(NormalHomeTest, PagesAndTheWayBack) {
         {"Panel_Mode/BTN_More", PAGES::MORE, false},       {"Panel_More/BTN_Back", PAGES::MODE, true},
         {"Panel_Mode/BTN_BuyCoins", PAGES::BUYCOINS, false}, {"Panel_More/BTN_Back", PAGES::MORE, false},
         {"Panel_More/BTN_Back", PAGES::MODE, true},        {"Panel_Top/BTN_Setting", PAGES::SETTING, false},
-        {"Panel_Setting/BTN_Back", PAGES::MODE, true},     {"Panel_Top/BTN_Profile", PAGES::PROFILE, false},
+        {"Panel_Setting/BTN_Back", PAGES::MODE, true},     {"Panel_Top/BTN_User", PAGES::PROFILE, false},
         {"Panel_Profile/BTN_Back", PAGES::MODE, true},     {"Panel_Mode/BTN_Games", PAGES::GAMES, true},
         {"Panel_Games/BTN_BuyCoins", PAGES::BUYCOINS, false},
     };
@@ -133,8 +133,8 @@ TEST(NormalHomeTest, WithdrawAndSocialButtonsOpenTheirAddressesInTheBrowser) {
     Global::URL_Facebook = "https://facebook.example/tarmolin";
     Global::URL_Twitter = "javascript:alert(1)";
     f.Click("Panel_Mode/BTN_Withdraw");
-    f.Click("Panel_Bottom/BTN_Facebook");
-    f.Click("Panel_Bottom/BTN_Twitter");
+    f.Click("Panel_Bottom/OBJ_Social/BTN_Facebook");
+    f.Click("Panel_Bottom/OBJ_Social/BTN_Twitter");
     f.Click("Panel_Mode/BTN_Games");
     f.Step();
     f.Click("Panel_Games/BTN_Withdraw");
@@ -152,6 +152,17 @@ TEST(NormalHomeTest, ABotAccountSeesNoMoneyButtons) {
             ASSERT_NE(object, nullptr);
             EXPECT_FALSE(object->activeSelf()) << page << "/" << button;
         }
+    EXPECT_FALSE(f.Shown("Canvas_Normal/Panel_Bottom/OBJ_Social"));
+}
+
+TEST(NormalHomeTest, AnEmptyNicknameOpensTheProfilePageAsSoonAsTheHeaderShows) {
+    NormalHomeFixture f;
+    Global::UserName = "";
+    f.Click("Panel_Mode/BTN_Help");
+    f.Step();
+    f.Click("Panel_Setting/BTN_Back");
+    f.Step();
+    EXPECT_EQ(f.Home().currentPage, PAGES::PROFILE);
 }
 
 TEST(NormalHomeTest, OffScreenRendersOfTheModePageAndTheGamePicker) {

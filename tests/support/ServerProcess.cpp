@@ -122,6 +122,7 @@ std::uint16_t ServerProcess::Start(std::uint16_t port) {
     std::ifstream in(published);
     auto ports = nlohmann::json::parse(in, nullptr, false);
     if (ports.is_object() && ports.contains("api")) apiPort_ = ports["api"].get<std::uint16_t>();
+    if (ports.is_object() && ports.contains("http")) httpPort_ = ports["http"].get<std::uint16_t>();
     return apiPort_;
 }
 

@@ -50,6 +50,8 @@ public:
     long CpuTicks() const;
 
     std::uint16_t ApiPort() const { return apiPort_; }
+    // The HTTP channel's port (uploads, the voucher and transfer-account services).
+    std::uint16_t HttpPort() const { return httpPort_; }
     pid_t Pid() const { return pid_; }
     const std::filesystem::path& DataDir() const { return dataDir_; }
     std::filesystem::path DatabasePath() const { return dataDir_ / "tarmolin.sqlite"; }
@@ -69,6 +71,7 @@ private:
     std::vector<std::string> extraArguments_;
     pid_t pid_ = -1;
     std::uint16_t apiPort_ = 0;
+    std::uint16_t httpPort_ = 0;
     unsigned long maxFiles_ = 0;
     std::string program_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/engine/Clipboard.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runner.h"
 #include "platform/engine/audio/AudioDevice.h"
@@ -106,6 +107,7 @@ AppResult RunWindowed(const AppOptions& options, const std::function<bool()>& st
     }
     w.Measure();
     audio::AudioDevice::Open();
+    Clipboard::SetSystemSink([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     if (!start()) return {false, 0};
     Runner runner;
     OrientationFollower follower;

@@ -29,7 +29,7 @@ bool Shown(const std::string& path) {
 }
 
 TEST(VoucherEndToEnd, AVoucherFromTheAdminCommandRaisesTheHomeBarsBalance) {
-    test_support::ServerProcess server({}, {"--services-api-key", kKey});
+    test_support::ServerProcess server({}, {"--services-api-key", kKey, "--tls", "false"});
     ASSERT_NE(server.Start(), 0);
     const std::string id = server.CreatePlayer("2348022220001", "ada");
     ASSERT_FALSE(id.empty());

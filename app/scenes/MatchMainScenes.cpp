@@ -49,17 +49,17 @@ void StakeControls(engine::GameObject& page, Main_Place& place, const engine::Ob
     Button(page, "BTN_Next", "PLAY", ui::Centre(360, 110, 0, -400), [&place] { place.click_next(); }, owner);
 }
 
-void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& spec, Main_Search& search, const engine::Object& owner) {
+void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& gameRow, Main_Search& search, const engine::Object& owner) {
     auto& normal = ui::MakePassThroughPanel(page, "Panel_Normal");
     search.Panel_Normal = normal;
-    SeatRows(normal, spec, search.Seats);
+    SeatRows(normal, gameRow, search.Seats);
     search.TXT_PRIZE_Normal = Label(normal, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -350), 44).GetComponent<ui::Text>();
     search.TXT_Search_Normal = Label(normal, "TXT_Search", "", ui::Centre(600, 90, 0, 260), 30).GetComponent<ui::Text>();
     auto& cup = ui::MakePassThroughPanel(page, "Panel_Tournament");
     search.Panel_Tournament = cup;
-    LightGrid(cup, spec, search.Lights);
+    LightGrid(cup, gameRow, search.Lights);
     // Dice shows its two cup prizes side by side; the others one text of two lines.
-    const bool sideBySide = spec.game == GAME_NAME::DICE;
+    const bool sideBySide = gameRow.game == GAME_NAME::DICE;
     for (int i = 0; i < (sideBySide ? 2 : 1); ++i)
         search.TXT_PRIZE_Tournament[static_cast<std::size_t>(i)] =
             Label(cup, "TXT_PRIZE_" + std::to_string(i + 1), "", ui::Centre(700, 110, sideBySide ? -360 + 720.0f * i : 0, -340), 40)
@@ -117,13 +117,13 @@ void RulePanel(engine::GameObject& canvas, C& c, const std::string& key, const s
 }
 
 template <class Players>
-void CountPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& spec) {
+void CountPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& gameRow) {
     auto& page = Page(canvas, "Panel_Play_Players", "How many players?");
     c.Panel_Play_Players = page;
     auto& players = page.AddComponent<Players>();
-    const float pitch = 300, first = -pitch * static_cast<float>(spec.counts.size() - 1) / 2;
-    for (std::size_t i = 0; i < spec.counts.size(); ++i) {
-        const auto& count = spec.counts[i];
+    const float pitch = 300, first = -pitch * static_cast<float>(gameRow.counts.size() - 1) / 2;
+    for (std::size_t i = 0; i < gameRow.counts.size(); ++i) {
+        const auto& count = gameRow.counts[i];
         const std::string label = count.notInPractice ? "CUP " + std::to_string(count.players) : std::to_string(count.players) + " PLAYERS";
         players.BTN_Counts.push_back(PageButton(page, count.button, label, ui::Centre(260, 160, first + pitch * static_cast<float>(i), 40), players));
     }
@@ -138,18 +138,18 @@ void StakePage(engine::GameObject& canvas, C& c) {
 }
 
 template <class Search>
-void SearchPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& spec) {
+void SearchPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& gameRow) {
     auto& page = Page(canvas, "Panel_Play_Searching", "Searching for players");
     c.Panel_Play_Searching = page;
-    SearchLayout(page, spec, page.AddComponent<Search>(), c);
+    SearchLayout(page, gameRow, page.AddComponent<Search>(), c);
 }
 
 template <class Loading>
-void VersusPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& spec) {
+void VersusPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& gameRow) {
     auto& page = Page(canvas, "Panel_Play_Loading", "Get ready");
     c.Panel_Play_Loading = page;
     auto& loading = page.AddComponent<Loading>();
-    SeatRows(page, spec, loading.Seats);
+    SeatRows(page, gameRow, loading.Seats);
     loading.TXT_PRIZE = Label(page, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -350), 44).GetComponent<ui::Text>();
 }
 
@@ -161,11 +161,11 @@ void Insufficient(engine::GameObject& canvas, C& c) {
 }
 
 template <class Players, class Place, class Search, class Loading>
-void BuildMatchMain(const AppConfig& config, const ::match_main::GameSpec& spec, const std::string& title,
+void BuildMatchMain(const AppConfig& config, const ::match_main::GameSpec& gameRow, const std::string& title,
                     const std::string& ruleKey, const std::string& rules) {
     AddMatchPictures();
     // Opened as the first scene of a run, nothing has chosen the game or the mode yet.
-    Global::GameName = spec.game;
+    Global::GameName = gameRow.game;
     if (Global::GameMode == GAME_MODE::NONE) Global::GameMode = GAME_MODE::NORMAL;
     auto& manager = engine::GameObject::Create("Main_Manager").AddComponent<Main_Manager>();
     auto& normal = ScreenCanvas("Canvas_Normal");
@@ -173,10 +173,10 @@ void BuildMatchMain(const AppConfig& config, const ::match_main::GameSpec& spec,
     manager.Canvas_Normal = normal;
     auto& c = normal.AddComponent<C>();
     ModeMenu(normal, c, title);
-    CountPage<Players>(normal, c, spec);
+    CountPage<Players>(normal, c, gameRow);
     StakePage<Place>(normal, c);
-    SearchPage<Search>(normal, c, spec);
-    VersusPage<Loading>(normal, c, spec);
+    SearchPage<Search>(normal, c, gameRow);
+    VersusPage<Loading>(normal, c, gameRow);
     auto& friends = BuildFriendPage(normal);
     friends.SetActive(false);
     c.Panel_Friend = friends;

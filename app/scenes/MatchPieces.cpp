@@ -106,8 +106,8 @@ engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name
     return seat;
 }
 
-void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& spec, ::match_main::SeatGrid& grid, float y) {
-    const int rows = spec.seatRows, perRow = spec.seatsPerRow;
+void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& gameRow, ::match_main::SeatGrid& grid, float y) {
+    const int rows = gameRow.seatRows, perRow = gameRow.seatsPerRow;
     const float pitch = kSeatWidth + kSeatGap;
     // Four rows of twenty players take smaller slots.
     const float rowHeight = rows > 2 ? 140 : kSeatHeight + 30;
@@ -121,7 +121,7 @@ void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& spec, ::
         grid.seats.emplace_back();
         grid.marks.emplace_back();
         for (int c = 0; c < perRow; ++c) {
-            // A row shows its first seats, so they sit from the left like the Parts' rows.
+            // A row shows its first seats, so they sit from the left.
             const float x = (static_cast<float>(c) - static_cast<float>(perRow - 1) / 2) * pitch;
             auto& seat = SeatItem(row, "Seat" + std::to_string(c), ui::Centre(kSeatWidth, kSeatHeight, x, 0));
             grid.seats.back().push_back(seat.GetComponent<Normal_Main_SearchItem>());
@@ -134,13 +134,13 @@ void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& spec, ::
     }
 }
 
-void LightGrid(engine::GameObject& parent, const ::match_main::GameSpec& spec, ::match_main::CupLights& lights) {
-    const float size = spec.lightsPerRow > 5 ? 44 : 80, gap = size * 0.4f;
-    for (int r = 0; r < spec.lightRows; ++r)
-        for (int c = 0; c < spec.lightsPerRow; ++c) {
-            const float x = (static_cast<float>(c) - static_cast<float>(spec.lightsPerRow - 1) / 2) * (size + gap);
-            const float yy = 10 + (static_cast<float>(spec.lightRows - 1) / 2 - static_cast<float>(r)) * (size + gap);
-            auto& light = ui::CreateImage(parent, "Light" + std::to_string(r * spec.lightsPerRow + c), ui::Centre(size, size, x, yy));
+void LightGrid(engine::GameObject& parent, const ::match_main::GameSpec& gameRow, ::match_main::CupLights& lights) {
+    const float size = gameRow.lightsPerRow > 5 ? 44 : 80, gap = size * 0.4f;
+    for (int r = 0; r < gameRow.lightRows; ++r)
+        for (int c = 0; c < gameRow.lightsPerRow; ++c) {
+            const float x = (static_cast<float>(c) - static_cast<float>(gameRow.lightsPerRow - 1) / 2) * (size + gap);
+            const float yy = 10 + (static_cast<float>(gameRow.lightRows - 1) / 2 - static_cast<float>(r)) * (size + gap);
+            auto& light = ui::CreateImage(parent, "Light" + std::to_string(r * gameRow.lightsPerRow + c), ui::Centre(size, size, x, yy));
             lights.lights.push_back(light.GetComponent<ui::Image>());
         }
 }

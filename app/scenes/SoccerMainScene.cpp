@@ -16,7 +16,7 @@ namespace app::scenes {
 engine::Ref<ui::Button> PageButton(engine::GameObject& parent, const std::string& name, const std::string& label,
                                    const ui::Box& box, const engine::Object& owner);
 void StakeControls(engine::GameObject& page, Main_Place& place, const engine::Object& owner);
-void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& spec, Main_Search& search, const engine::Object& owner);
+void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& gameRow, Main_Search& search, const engine::Object& owner);
 
 namespace {
 

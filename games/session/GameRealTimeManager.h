@@ -70,7 +70,7 @@ public:
     // A script message says the match's status changed.
     void ReloadGameStatus() override { StartLoadGameStatus(0); }
 
-    // The state the Parts name, readable by the game and its tests.
+    // The session state, readable by the game and its tests.
     backend::RealtimeSession* realTimeSession = nullptr;  // the Backend_Manager's; not owned
     std::optional<RTSessionInfo> sessionInfo;
     std::int64_t TimeStamp_Now = 0;

@@ -207,12 +207,12 @@ const GameSpec& SpecOf(GAME_NAME game) {
     throw std::invalid_argument("no pre-game pages for this game");
 }
 
-bool IsCup(const GameSpec& spec, std::int32_t players) {
-    return prize::CupSize(spec.prizeGame) != 0 && players == prize::CupSize(spec.prizeGame);
+bool IsCup(const GameSpec& gameRow, std::int32_t players) {
+    return prize::CupSize(gameRow.prizeGame) != 0 && players == prize::CupSize(gameRow.prizeGame);
 }
 
-const SeatLayout* LayoutFor(const GameSpec& spec, std::int32_t players) {
-    for (const SeatLayout& layout : spec.layouts)
+const SeatLayout* LayoutFor(const GameSpec& gameRow, std::int32_t players) {
+    for (const SeatLayout& layout : gameRow.layouts)
         if (layout.players == players) return &layout;
     return nullptr;
 }

@@ -76,8 +76,8 @@ struct GameSpec {
 const GameSpec& SpecOf(GAME_NAME game);
 extern const GameSpec kWhotSpec, kLudoSpec, kDiceSpec, kSnookerSpec, kSoccerSpec;
 
-bool IsCup(const GameSpec& spec, std::int32_t players);
-const SeatLayout* LayoutFor(const GameSpec& spec, std::int32_t players);
+bool IsCup(const GameSpec& gameRow, std::int32_t players);
+const SeatLayout* LayoutFor(const GameSpec& gameRow, std::int32_t players);
 
 // The 8-ball opening decided at a hand-off or a practice start.
 struct SnookerOpening {

@@ -5,7 +5,7 @@
 #include "match/rules/PrizeText.h"
 #include "platform/engine/Scene.h"
 
-Main_Loading::Main_Loading(const match_main::GameSpec& spec) : spec_(spec) {
+Main_Loading::Main_Loading(const match_main::GameSpec& gameRow) : spec_(gameRow) {
     RegisterMessage("Show_Loading", [this] { Show_Loading(); });
 }
 

@@ -20,7 +20,7 @@ public:
     void PlayGame();
 
 protected:
-    explicit Main_Loading(const match_main::GameSpec& spec);
+    explicit Main_Loading(const match_main::GameSpec& gameRow);
 
 private:
     const match_main::GameSpec& spec_;

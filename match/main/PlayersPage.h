@@ -23,10 +23,10 @@ public:
     void Click_Back();
     void Play_Practice();
 
-    const match_main::GameSpec& spec() const { return spec_; }
+    const match_main::GameSpec& gameRow() const { return spec_; }
 
 protected:
-    explicit Main_Players(const match_main::GameSpec& spec) : spec_(spec) {}
+    explicit Main_Players(const match_main::GameSpec& gameRow) : spec_(gameRow) {}
 
 private:
     const match_main::GameSpec& spec_;

@@ -49,7 +49,7 @@ void PlayEffect(const std::vector<std::shared_ptr<engine::audio::AudioClip>>& cl
 
 }  // namespace
 
-Main_Search::Main_Search(const match_main::GameSpec& spec) : spec_(spec) {
+Main_Search::Main_Search(const match_main::GameSpec& gameRow) : spec_(gameRow) {
     RegisterMessage("Show", [this] { Show(); });
     RegisterMessage("Cancel_Search", [this] {
         if (Searching()) MatchMakingCancelRequest(code_, false);

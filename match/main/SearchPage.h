@@ -67,7 +67,7 @@ public:
     std::string ShortCode() const;
 
 protected:
-    explicit Main_Search(const match_main::GameSpec& spec);
+    explicit Main_Search(const match_main::GameSpec& gameRow);
 
 private:
     void Send(const std::string& code, const std::string& group);

@@ -5,8 +5,8 @@
 
 namespace match_main {
 
-void SeatGrid::Draw(const GameSpec& spec, std::int32_t players, const std::vector<std::string>& ids) const {
-    const SeatLayout* layout = LayoutFor(spec, players);
+void SeatGrid::Draw(const GameSpec& gameRow, std::int32_t players, const std::vector<std::string>& ids) const {
+    const SeatLayout* layout = LayoutFor(gameRow, players);
     std::size_t k = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const bool rowShown = layout && static_cast<std::int32_t>(r) < layout->rows;

@@ -175,8 +175,8 @@ void Soccer_BottomViewManager::Awake() {
 }
 
 void Soccer_PlayersManager::Start() {
-    for (std::size_t i = 0; i < BTN_Counts.size() && i < spec().counts.size(); ++i) {
-        const match_main::CountButton count = spec().counts[i];
+    for (std::size_t i = 0; i < BTN_Counts.size() && i < gameRow().counts.size(); ++i) {
+        const match_main::CountButton count = gameRow().counts[i];
         if (BTN_Counts[i])
             BTN_Counts[i]->onClick.AddListener(engine::ui::OwnedBy(*this),
                                                [this, count] { Click_Players(count.players, count.minStake); });

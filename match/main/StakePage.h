@@ -39,7 +39,7 @@ public:
     int Stake() const;
 
 protected:
-    explicit Main_Place(const match_main::GameSpec& spec) : spec_(spec) {}
+    explicit Main_Place(const match_main::GameSpec& gameRow) : spec_(gameRow) {}
 
 private:
     void ShowPrizes();

@@ -25,7 +25,7 @@ namespace engine::ui {
 //   struct PlayersPageSpec { GAME_NAME game; std::span<const Count> counts; };
 //   class Main_Players : public engine::Component {
 //   protected:
-//       explicit Main_Players(const PlayersPageSpec& spec) : spec_(spec) {}
+//       explicit Main_Players(const PlayersPageSpec& gameRow) : spec_(gameRow) {}
 //       const PlayersPageSpec& spec_;
 //   };
 //   class Ludo_Main_Players final : public Main_Players {

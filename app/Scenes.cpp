@@ -3,6 +3,7 @@
 #include "app/scenes/SceneBuilders.h"
 #include "core/LoadSceneManager.h"
 #include "core/NotificationListObjects.h"
+#include "core/ShellCalls.h"
 #include "match/messages/ScriptMessageManager.h"
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
@@ -10,6 +11,7 @@
 #include "match/challenge/InviteObjects.h"
 #include "match/main/GameSpec.h"
 #include "platform/engine/Scene.h"
+#include "platform/webview/Browser.h"
 
 namespace app {
 namespace {
@@ -50,7 +52,8 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Main", scenes::BuildDiceMain);
     add("SNOOKER_Main", scenes::BuildSnookerMain);
     add("SOCCER_Main", scenes::BuildSoccerMain);
-    for (const char* game : {"WHOT_Game", "LUDO_Game", "DICE_Game", "SNOOKER_Game", "SOCCER_Game"})
+    add("DICE_Game", scenes::BuildDiceGame);
+    for (const char* game : {"WHOT_Game", "LUDO_Game", "SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();
 }

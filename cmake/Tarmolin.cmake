@@ -21,20 +21,26 @@ function(tarmolin_library name)
   endif()
 endfunction()
 
-# tarmolin_test(NAME SOURCES... [DEPS targets...])
+# tarmolin_test(NAME SOURCES... [DEPS targets...] [LABELS labels...])
 # One GoogleTest executable; each test case becomes a CTest test, listed when ctest runs
-# (not at build time, which keeps sanitizer builds quick).
+# (not at build time, which keeps sanitizer builds quick). LABELS tag every case (e2e: tests
+# that run separate client processes against the server binary).
 function(tarmolin_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE ${TARMOLIN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TARMOLIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              TARMOLIN_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  # LABELS: CTest labels of every test of the executable (e2e: separate processes).
   # NO_PRETTY_VALUES: a parameterised test is named by its name generator (or its index), never
   # by a dump of its parameter's bytes.
+  set(_labels "")
+  if(ARG_LABELS)
+    set(_labels LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT 300 ${_labels})
 endfunction()
 
 # tarmolin_bench(NAME SOURCES... [DEPS targets...])
@@ -42,7 +48,7 @@ function(tarmolin_bench name)
   if(NOT TARMOLIN_BENCH)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE ${TARMOLIN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)

@@ -14,6 +14,7 @@ namespace ui = engine::ui;
 
 namespace {
 
+// The shared canvas lies over every scene; a web view's own canvas lies just over it.
 constexpr int kCanvasOrder = 100;
 
 engine::GameObject& Hidden(engine::GameObject& object) {

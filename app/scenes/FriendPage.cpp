@@ -10,25 +10,16 @@ namespace ui = engine::ui;
 namespace app::scenes {
 namespace {
 
-// The look of the page, in one place.
-constexpr ui::Color kPage = ui::Color::Rgba8(10, 40, 28, 235);
-constexpr ui::Color kRow = ui::Color::Rgba8(24, 84, 60);
-constexpr ui::Color kOnline = ui::Color::Rgba8(80, 220, 100);
-constexpr ui::Color kOffline = ui::Color::Rgba8(130, 130, 130);
-constexpr ui::Color kAvatar = ui::Color::Rgba8(200, 200, 210);
-constexpr ui::Color kAction = ui::Color::Rgba8(250, 250, 250);
-constexpr ui::Color kChallenge = ui::Color::Rgba8(240, 180, 40);
+const ui::Theme& Look() { return ui::Theme::Current(); }
 constexpr float kRowHeight = 100;
 constexpr float kListWidth = 1500;
 
+// The row and page buttons: the secondary look unless told otherwise.
 engine::Ref<ui::Button> SmallButton(engine::GameObject& parent, const char* name, const char* label, const ui::Box& box,
-                                    ui::Color color = kAction) {
+                                    ui::Color ui::Theme::*color = &ui::Theme::actionButton) {
     auto& button = ui::CreateButton(parent, name, box, label);
-    button.GetComponent<ui::Image>()->color = color;
-    auto* text = button.GetChild(0)->GetComponent<ui::Text>();
-    text->fontSize = 28;
-    text->bold = true;
-    text->color = ui::Color::Black();
+    button.GetComponent<ui::Image>()->color = Look().*color;
+    button.GetChild(0)->GetComponent<ui::Text>()->fontSize = Look().choiceLabel.size;
     return button.GetComponent<ui::Button>();
 }
 
@@ -37,12 +28,12 @@ ui::Box FromRight(float x, float width, float height) { return {{1, 0.5f}, {1, 0
 
 void BuildRow(engine::GameObject& row) {
     ui::Place(row, {{0, 1}, {0, 1}, {0, 1}, {}, {kListWidth, kRowHeight}});
-    row.AddComponent<ui::Image>().color = kRow;
+    row.AddComponent<ui::Image>().color = Look().background;
     auto& item = row.AddComponent<Normal_Main_FriendItem>();
-    item.IMG_PIC = ui::CreateImage(row, "IMG_PIC", FromLeft(20, 80, 80), kAvatar).GetComponent<ui::Image>();
-    item.IMG_Online = ui::CreateImage(row, "IMG_Online", FromLeft(115, 24, 24), kOnline);
-    item.IMG_Offline = ui::CreateImage(row, "IMG_Offline", FromLeft(115, 24, 24), kOffline);
-    auto& name = ui::CreateText(row, "TXT_NAME", FromLeft(160, 600, 70), "", 36);
+    item.IMG_PIC = ui::CreateImage(row, "IMG_PIC", FromLeft(20, 80, 80), Look().placeholder).GetComponent<ui::Image>();
+    item.IMG_Online = ui::CreateImage(row, "IMG_Online", FromLeft(115, 24, 24), Look().switchOn);
+    item.IMG_Offline = ui::CreateImage(row, "IMG_Offline", FromLeft(115, 24, 24), Look().switchOff);
+    auto& name = ui::CreateText(row, "TXT_NAME", FromLeft(160, 600, 70), "", Look().fieldLabel.size);
     item.TXT_NAME = name.GetComponent<ui::Text>();
     item.TXT_NAME->alignment = ui::TextAnchor::MiddleLeft;
     item.Toggle_Select = ui::CreateToggle(row, "Toggle_Select", FromRight(20, 70, 70)).GetComponent<ui::Toggle>();
@@ -54,7 +45,7 @@ void BuildRow(engine::GameObject& row) {
 }  // namespace
 
 engine::GameObject& BuildFriendPage(engine::GameObject& parent) {
-    auto& page = ui::CreateImage(parent, "Panel_Friend", ui::Fill(), kPage);
+    auto& page = ui::MakeBlockingPanel(parent, "Panel_Friend", ui::Fill(), Look().dialog);
     auto& friends = page.AddComponent<Normal_Main_Friend>();
     Title(page, "Friends", 460, 52);
 
@@ -77,7 +68,7 @@ engine::GameObject& BuildFriendPage(engine::GameObject& parent) {
     friends.BTN_INC = SmallButton(stake, "BTN_INC", "+", FromRight(0, 100, 100));
     Label(page, "TXT_PrizeTitle", "PRIZE", ui::Centre(200, 60, 80, -320), 28);
     friends.TXT_PRIZE = Label(page, "TXT_PRIZE", "", ui::Centre(300, 80, 80, -380), 44).GetComponent<ui::Text>();
-    friends.BTN_Challenge = SmallButton(page, "BTN_Challenge", "CHALLENGE", ui::Centre(400, 110, 520, -360), kChallenge);
+    friends.BTN_Challenge = SmallButton(page, "BTN_Challenge", "CHALLENGE", ui::Centre(400, 110, 520, -360), &ui::Theme::button);
     return page;
 }
 

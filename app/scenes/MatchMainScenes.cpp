@@ -57,10 +57,13 @@ void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& spec, 
     auto& cup = ui::MakePassThroughPanel(page, "Panel_Tournament");
     search.Panel_Tournament = cup;
     LightGrid(cup, spec, search.Lights);
-    for (int i = 0; i < 2; ++i)
+    // Dice shows its two cup prizes side by side; the others one text of two lines.
+    const bool sideBySide = spec.game == GAME_NAME::DICE;
+    for (int i = 0; i < (sideBySide ? 2 : 1); ++i)
         search.TXT_PRIZE_Tournament[static_cast<std::size_t>(i)] =
-            Label(cup, "TXT_PRIZE_" + std::to_string(i + 1), "", ui::Centre(700, 110, -360 + 720.0f * i, -330), 40).GetComponent<ui::Text>();
-    search.TXT_Search_Tournament = Label(cup, "TXT_Search", "", ui::Centre(600, 90, 0, 270), 30).GetComponent<ui::Text>();
+            Label(cup, "TXT_PRIZE_" + std::to_string(i + 1), "", ui::Centre(700, 110, sideBySide ? -360 + 720.0f * i : 0, -340), 40)
+                .GetComponent<ui::Text>();
+    search.TXT_Search_Tournament = Label(cup, "TXT_Search", "", ui::Centre(600, 90, 0, -250), 30).GetComponent<ui::Text>();
     search.BTN_Cancel = PageButton(page, "BTN_Cancel", "CANCEL", ui::Centre(300, 90, 0, -450), owner);
     search.Clips_Search = {engine::audio::AudioClips::Get("match/search_loop", 0.6f), engine::audio::AudioClips::Get("match/found", 0.4f)};
 }
@@ -150,13 +153,6 @@ void VersusPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& 
     loading.TXT_PRIZE = Label(page, "TXT_PRIZE", "", ui::Centre(800, 110, 0, -350), 44).GetComponent<ui::Text>();
 }
 
-void SidePage(engine::GameObject& canvas, C& c, const std::string& name, const std::string& title,
-              engine::Ref<engine::GameObject>& field) {
-    auto& page = Page(canvas, name, title);
-    field = page;
-    Button(page, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), [&c] { c.Back_Page(); }, c);
-}
-
 void Insufficient(engine::GameObject& canvas, C& c) {
     auto& panel = Panel(canvas, "Panel_Insuffient", 1000, 460, false);
     c.Panel_Insuffient = panel;
@@ -181,10 +177,13 @@ void BuildMatchMain(const ::match_main::GameSpec& spec, const std::string& title
     StakePage<Place>(normal, c);
     SearchPage<Search>(normal, c, spec);
     VersusPage<Loading>(normal, c, spec);
-    SidePage(normal, c, "Panel_Friend", "Friends", c.Panel_Friend);
-    SidePage(normal, c, "Panel_Profile", "Profile", c.Panel_Profile);
-    SidePage(normal, c, "Panel_Setting", "Settings", c.Panel_Setting);
-    SidePage(normal, c, "Panel_More", "More", c.Panel_More);
+    auto& friends = BuildFriendPage(normal);
+    friends.SetActive(false);
+    c.Panel_Friend = friends;
+    Button(friends, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), [&c] { c.Back_Page(); }, c);
+    SidePage(normal, "Panel_Profile", "Profile", c.Panel_Profile, [&c] { c.Back_Page(); }, c);
+    SidePage(normal, "Panel_Setting", "Settings", c.Panel_Setting, [&c] { c.Back_Page(); }, c);
+    SidePage(normal, "Panel_More", "More", c.Panel_More, [&c] { c.Back_Page(); }, c);
     TopBar(normal, c);
     Insufficient(normal, c);
     RulePanel(normal, c, ruleKey, rules);

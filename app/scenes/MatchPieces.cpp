@@ -78,6 +78,13 @@ engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, co
     return page;
 }
 
+void SidePage(engine::GameObject& canvas, const std::string& name, const std::string& title,
+              engine::Ref<engine::GameObject>& field, std::function<void()> back, const engine::Object& owner) {
+    auto& page = Page(canvas, name, title);
+    field = page;
+    Button(page, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), std::move(back), owner);
+}
+
 engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name, const ui::Box& box) {
     auto& seat = ui::CreateImage(parent, name, box, ui::Theme::Current().button);
     auto& inner = ui::CreateImage(seat, "Inner", ui::Fill(4), ui::Theme::Current().dialog);
@@ -102,8 +109,10 @@ engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name
 void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& spec, ::match_main::SeatGrid& grid, float y) {
     const int rows = spec.seatRows, perRow = spec.seatsPerRow;
     const float pitch = kSeatWidth + kSeatGap;
-    const float rowHeight = rows > 2 ? 200 : kSeatHeight + 30;
-    const float scale = rows > 2 ? 0.7f : 1.0f;
+    // Four rows of twenty players take smaller slots.
+    const float rowHeight = rows > 2 ? 140 : kSeatHeight + 30;
+    if (rows > 2) y = 0;
+    const float scale = rows > 2 ? 0.55f : 1.0f;
     for (int r = 0; r < rows; ++r) {
         const float rowY = y + (static_cast<float>(rows - 1) / 2 - static_cast<float>(r)) * rowHeight;
         auto& row = ui::MakePassThroughPanel(parent, "Row" + std::to_string(r), ui::Centre(pitch * perRow, kSeatHeight, 0, rowY));
@@ -130,7 +139,7 @@ void LightGrid(engine::GameObject& parent, const ::match_main::GameSpec& spec, :
     for (int r = 0; r < spec.lightRows; ++r)
         for (int c = 0; c < spec.lightsPerRow; ++c) {
             const float x = (static_cast<float>(c) - static_cast<float>(spec.lightsPerRow - 1) / 2) * (size + gap);
-            const float yy = 60 + (static_cast<float>(spec.lightRows - 1) / 2 - static_cast<float>(r)) * (size + gap);
+            const float yy = 10 + (static_cast<float>(spec.lightRows - 1) / 2 - static_cast<float>(r)) * (size + gap);
             auto& light = ui::CreateImage(parent, "Light" + std::to_string(r * spec.lightsPerRow + c), ui::Centre(size, size, x, yy));
             lights.lights.push_back(light.GetComponent<ui::Image>());
         }

@@ -13,6 +13,9 @@ namespace app::scenes::match {
 
 // A full-screen page panel of a canvas, hidden, with its title.
 engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, const std::string& title);
+// A side page (friends, profile, ...) with its title and a back button.
+void SidePage(engine::GameObject& canvas, const std::string& name, const std::string& title,
+              engine::Ref<engine::GameObject>& field, std::function<void()> back, const engine::Object& owner);
 // A player slot: avatar, nickname, stake, and the reel shown while the seat is empty.
 engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name, const engine::ui::Box& box);
 // Rows of slots with versus marks between them, centred in `parent`, wired into `grid`.

@@ -11,37 +11,30 @@ namespace ui = engine::ui;
 namespace app::scenes {
 namespace {
 
-// The look of this canvas, in one place.
-constexpr ui::Color kBar = ui::Color::Rgba8(8, 44, 30, 240);
-constexpr ui::Color kBadgeOff = ui::Color::Rgba8(110, 110, 110);
-constexpr ui::Color kBadgeOn = ui::Color::Rgba8(240, 180, 40);
-constexpr ui::Color kMenuButton = ui::Color::Rgba8(250, 250, 250);
-constexpr ui::Color kMoney = ui::Color::Rgba8(90, 200, 120);
+const ui::Theme& Look() { return ui::Theme::Current(); }
 constexpr float kBarHeight = 130;
 
 struct GameTile {
     const char* name;
     const char* label;
-    ui::Color color;
+    ui::Color ui::Theme::Games::*color;
     engine::Ref<ui::Button> Normal_Home_Games::*field;
 };
 constexpr GameTile kGames[] = {
-    {"BTN_Whot", "WHOT", ui::Color::Rgba8(200, 60, 60), &Normal_Home_Games::BTN_Whot},
-    {"BTN_Ludo", "LUDO", ui::Color::Rgba8(60, 120, 210), &Normal_Home_Games::BTN_Ludo},
-    {"BTN_Dice", "DICE", ui::Color::Rgba8(150, 80, 190), &Normal_Home_Games::BTN_Dice},
-    {"BTN_Snooker", "SNOOKER", ui::Color::Rgba8(30, 140, 90), &Normal_Home_Games::BTN_Snooker},
-    {"BTN_Soccer", "SOCCER", ui::Color::Rgba8(230, 130, 30), &Normal_Home_Games::BTN_Soccer},
-    {"BTN_Draughts", "DRAUGHTS", ui::Color::Rgba8(120, 90, 60), &Normal_Home_Games::BTN_Draughts},
+    {"BTN_Whot", "WHOT", &ui::Theme::Games::whot, &Normal_Home_Games::BTN_Whot},
+    {"BTN_Ludo", "LUDO", &ui::Theme::Games::ludo, &Normal_Home_Games::BTN_Ludo},
+    {"BTN_Dice", "DICE", &ui::Theme::Games::dice, &Normal_Home_Games::BTN_Dice},
+    {"BTN_Snooker", "SNOOKER", &ui::Theme::Games::snooker, &Normal_Home_Games::BTN_Snooker},
+    {"BTN_Soccer", "SOCCER", &ui::Theme::Games::soccer, &Normal_Home_Games::BTN_Soccer},
+    {"BTN_Draughts", "DRAUGHTS", &ui::Theme::Games::draughts, &Normal_Home_Games::BTN_Draughts},
 };
 
+// A themed button in another colour; a larger label for the main choices.
 engine::Ref<ui::Button> PlainButton(engine::GameObject& parent, const char* name, const char* label, const ui::Box& box,
-                                    ui::Color color, float fontSize = 34) {
+                                    ui::Color color, float fontScale = 1) {
     auto& button = ui::CreateButton(parent, name, box, label);
     button.GetComponent<ui::Image>()->color = color;
-    auto* text = button.GetChild(0)->GetComponent<ui::Text>();
-    text->fontSize = fontSize;
-    text->bold = true;
-    text->color = ui::Color::Black();
+    button.GetChild(0)->GetComponent<ui::Text>()->fontSize *= fontScale;
     return button.GetComponent<ui::Button>();
 }
 
@@ -54,19 +47,19 @@ engine::GameObject& Hidden(engine::GameObject& object) {
 template <class Page>
 void Badge(engine::GameObject& parent, Page& page, const ui::Box& box) {
     auto& badge = ui::MakePassThroughPanel(parent, "Badge_Season", box);
-    page.OFF_Season = ui::CreateImage(badge, "OFF_Season", ui::Fill(), kBadgeOff);
-    page.ON_Season = Hidden(ui::CreateImage(badge, "ON_Season", ui::Fill(), kBadgeOn));
-    Label(badge, "TXT_Season", "SEASON", ui::Fill(), 26).GetComponent<ui::Text>()->color = ui::Color::Black();
+    page.OFF_Season = ui::CreateImage(badge, "OFF_Season", ui::Fill(), Look().switchOff);
+    page.ON_Season = Hidden(ui::CreateImage(badge, "ON_Season", ui::Fill(), Look().button));
+    Label(badge, "TXT_Season", "SEASON", ui::Fill(), Look().label.size).GetComponent<ui::Text>()->color = Look().buttonText;
 }
 
 template <class Page>
 void MoneyButtons(engine::GameObject& parent, Page& page, float y) {
-    page.BTN_BuyCoins = PlainButton(parent, "BTN_BuyCoins", "BUY COINS", ui::Centre(360, 100, -200, y), kMoney);
-    page.BTN_Withdraw = PlainButton(parent, "BTN_Withdraw", "WITHDRAW", ui::Centre(360, 100, 200, y), kMoney);
+    page.BTN_BuyCoins = PlainButton(parent, "BTN_BuyCoins", "BUY COINS", ui::Centre(360, 100, -200, y), Look().money);
+    page.BTN_Withdraw = PlainButton(parent, "BTN_Withdraw", "WITHDRAW", ui::Centre(360, 100, 200, y), Look().money);
 }
 
 void Bars(engine::GameObject& canvas, Normal_Home_Manager& m) {
-    auto& top = Hidden(ui::CreateImage(canvas, "Panel_Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight}}, kBar));
+    auto& top = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kBarHeight}}, Look().dialog));
     m.Panel_Top = top;
     auto& name = Label(top, "TXT_Name", Global::UserName, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {40, 0}, {600, 80}}, 38);
     name.GetComponent<ui::Text>()->alignment = ui::TextAnchor::MiddleLeft;
@@ -75,7 +68,7 @@ void Bars(engine::GameObject& canvas, Normal_Home_Manager& m) {
     Button(top, "BTN_Profile", "PROFILE", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {240, 90}},
            [&m] { m.gameObject().SendMessage("Show_Profile"); }, m);
 
-    auto& bottom = Hidden(ui::CreateImage(canvas, "Panel_Bottom", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight}}, kBar));
+    auto& bottom = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Bottom", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kBarHeight}}, Look().dialog));
     m.Panel_Bottom = bottom;
     Button(bottom, "BTN_Back", "BACK", {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {240, 90}}, [&m] { m.Back_Page(); }, m);
     const struct {
@@ -98,7 +91,7 @@ void ModePage(engine::GameObject& canvas, Normal_Home_Manager& m) {
     m.Panel_Mode = page;
     auto& modes = page.AddComponent<Normal_Home_Modes>();
     Title(page, "Normal mode", 300, 60);
-    modes.BTN_Games = PlainButton(page, "BTN_Games", "GAMES", ui::Centre(560, 200, 0, 110), kBadgeOn, 56);
+    modes.BTN_Games = PlainButton(page, "BTN_Games", "GAMES", ui::Centre(560, 200, 0, 110), Look().button, 1.75f);
     const struct {
         const char* name;
         const char* label;
@@ -108,7 +101,7 @@ void ModePage(engine::GameObject& canvas, Normal_Home_Manager& m) {
                 {"BTN_More", "MORE", &Normal_Home_Modes::BTN_More}};
     float x = -400;
     for (const auto& b : menu) {
-        modes.*b.field = PlainButton(page, b.name, b.label, ui::Centre(360, 100, x, -80), kMenuButton);
+        modes.*b.field = PlainButton(page, b.name, b.label, ui::Centre(360, 100, x, -80), Look().actionButton);
         x += 400;
     }
     MoneyButtons(page, modes, -210);
@@ -122,7 +115,7 @@ void GamesPage(engine::GameObject& canvas, Normal_Home_Manager& m) {
     Title(page, "Choose a game", 330, 56);
     for (std::size_t i = 0; i < std::size(kGames); ++i) {
         const float x = -440.0f + 440.0f * static_cast<float>(i % 3), y = 150.0f - 230.0f * static_cast<float>(i / 3);
-        games.*kGames[i].field = PlainButton(page, kGames[i].name, kGames[i].label, ui::Centre(400, 200, x, y), kGames[i].color, 44);
+        games.*kGames[i].field = PlainButton(page, kGames[i].name, kGames[i].label, ui::Centre(400, 200, x, y), Look().games.*kGames[i].color, 1.4f);
     }
     MoneyButtons(page, games, -340);
     Badge(page, games, ui::Centre(200, 80, 700, 330));
@@ -130,7 +123,7 @@ void GamesPage(engine::GameObject& canvas, Normal_Home_Manager& m) {
 
 // An account page as far as it exists: its title and a way back.
 engine::Ref<engine::GameObject> AccountPage(engine::GameObject& canvas, Normal_Home_Manager& m, const char* name, const char* title) {
-    auto& page = Hidden(ui::CreateImage(canvas, name, ui::Fill(), kBar));
+    auto& page = Hidden(ui::MakeBlockingPanel(canvas, name, ui::Fill(), Look().dialog));
     Title(page, title, 300, 60);
     Button(page, "BTN_Back", "BACK", ui::Centre(300, 100, 0, -300), [&m] { m.Back_Page(); }, m);
     return page;

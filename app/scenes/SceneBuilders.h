@@ -24,6 +24,7 @@ void BuildLudoMain(const AppConfig& config);
 void BuildDiceMain(const AppConfig& config);
 void BuildSnookerMain(const AppConfig& config);
 void BuildSoccerMain(const AppConfig& config);
+void BuildDiceGame(const AppConfig& config);
 // A game scene until the game's table replaces it.
 void BuildGamePlaceholder(const AppConfig& config);
 

@@ -77,13 +77,6 @@ void CountAndType(engine::GameObject& canvas, T& top) {
     players.BTN_Back = PageButton(page, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 330), players);
 }
 
-void SidePage(engine::GameObject& canvas, T& top, const std::string& name, const std::string& title,
-              engine::Ref<engine::GameObject>& field) {
-    auto& page = Page(canvas, name, title);
-    field = page;
-    Button(page, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), [&top] { top.GoToMode(); }, top);
-}
-
 void RulePanel(engine::GameObject& canvas, T& top) {
     auto& panel = Panel(canvas, "Panel_Rule", 1100, 640, false);
     top.Panel_Rule = panel;
@@ -109,11 +102,11 @@ void BuildSoccerMain(const AppConfig&) {
     auto& search = Page(canvas, "Panel_Play_Searching", "Searching for players");
     top.Panel_Play_Searching = search;
     SearchLayout(search, ::match_main::kSoccerSpec, search.AddComponent<Soccer_SearchManager>(), top);
-    SidePage(canvas, top, "Panel_Formation", "Formation", top.Panel_Formation);
-    SidePage(canvas, top, "Panel_Friend", "Friends", top.Panel_Friend);
-    SidePage(canvas, top, "Panel_Profile", "Profile", top.Panel_Profile);
-    SidePage(canvas, top, "Panel_Setting", "Settings", top.Panel_Setting);
-    SidePage(canvas, top, "Panel_ManageFunds", "Manage funds", top.Panel_ManageFunds);
+    SidePage(canvas, "Panel_Formation", "Formation", top.Panel_Formation, [&top] { top.GoToMode(); }, top);
+    SidePage(canvas, "Panel_Friend", "Friends", top.Panel_Friend, [&top] { top.GoToMode(); }, top);
+    SidePage(canvas, "Panel_Profile", "Profile", top.Panel_Profile, [&top] { top.GoToMode(); }, top);
+    SidePage(canvas, "Panel_Setting", "Settings", top.Panel_Setting, [&top] { top.GoToMode(); }, top);
+    SidePage(canvas, "Panel_ManageFunds", "Manage funds", top.Panel_ManageFunds, [&top] { top.GoToMode(); }, top);
     Header(canvas, top);
     RulePanel(canvas, top);
     auto& bottom = ui::MakePassThroughPanel(canvas, "Panel_Bottom", ui::Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 70}});

@@ -5,11 +5,10 @@
 // and shows the page's own; the bottom bar's back button walks back by a fixed table, and on
 // the mode page leaves for the mode chooser.
 
-#include <array>
-
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/ui/PageSet.h"
 
 class Normal_Home_Manager : public engine::Component {
 public:
@@ -44,6 +43,6 @@ public:
     void Back_Page();
 
 private:
-    // Hides all eight panels, then shows `shown`; the bars come with the menu pages.
-    void Open(engine::Ref<engine::GameObject>& shown, bool withBars);
+    engine::ui::PageSet pages_{&Panel_Top,     &Panel_Bottom,  &Panel_Mode, &Panel_Games,
+                               &Panel_Setting, &Panel_Profile, &Panel_More, &Panel_UpdateVersion};
 };

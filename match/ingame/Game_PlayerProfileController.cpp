@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/Global.h"
+#include "core/ReplyTo.h"
 #include "core/ShellCalls.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/Log.h"
@@ -12,12 +13,6 @@
 namespace ui = engine::ui;
 
 namespace {
-template <class T>
-backend::ReplyCallback ReplyTo(T& owner, void (T::*method)(const backend::Reply&)) {
-    return [self = engine::Ref<T>(&owner), method](const backend::Reply& r) {
-        if (self) (self.get()->*method)(r);
-    };
-}
 void Enable(const engine::Ref<ui::Button>& button, bool enabled) {
     if (button) button->interactable = enabled;
 }

@@ -67,25 +67,15 @@ void InGameFrame::Show_UpdateRound(bool isWin) {
     if (auto* overlays = OverLayers()) overlays->Show_UpdateRound(isWin);
 }
 
-void InGameFrame::Show_Menu() {
+void InGameFrame::OnSliders(void (Game_SliderPanelsController::*step)()) {
     Show(Layer_Sliders, true);
-    if (auto* sliders = Sliders()) sliders->Show_Menu();
+    if (auto* sliders = Sliders()) (sliders->*step)();
 }
 
-void InGameFrame::Show_ChatNormal() {
-    Show(Layer_Sliders, true);
-    if (auto* sliders = Sliders()) sliders->Show_ChatNormal();
-}
-
-void InGameFrame::Show_ChatEmoji() {
-    Show(Layer_Sliders, true);
-    if (auto* sliders = Sliders()) sliders->Show_ChatEmoji();
-}
-
-void InGameFrame::Hide_AllMenuChat() {
-    Show(Layer_Sliders, true);
-    if (auto* sliders = Sliders()) sliders->Hide_All();
-}
+void InGameFrame::Show_Menu() { OnSliders(&Game_SliderPanelsController::Show_Menu); }
+void InGameFrame::Show_ChatNormal() { OnSliders(&Game_SliderPanelsController::Show_ChatNormal); }
+void InGameFrame::Show_ChatEmoji() { OnSliders(&Game_SliderPanelsController::Show_ChatEmoji); }
+void InGameFrame::Hide_AllMenuChat() { OnSliders(&Game_SliderPanelsController::Hide_All); }
 
 void InGameFrame::Show_Profile(const engine::ui::Sprite& sprite, const std::string& playerid, const std::string& nickname) {
     Show(Layer_OverLayers, true);

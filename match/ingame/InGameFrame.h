@@ -65,6 +65,8 @@ public:
 private:
     Game_SliderPanelsController* Sliders() const;
     Game_OverLayerController* OverLayers() const;
+    // Shows the sliders layer, then takes the step there (its controller never shows it).
+    void OnSliders(void (Game_SliderPanelsController::*step)());
     // Hides the table and every layer but loading before a result.
     void HideForResult();
     // The championship result when the scene has one; false for the normal screens.

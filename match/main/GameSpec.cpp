@@ -118,6 +118,21 @@ GameSpec Row(GAME_NAME game, prize::Game prizeGame, std::vector<CountButton> cou
     return s;
 }
 
+// Two rows of two seats (Ludo, 8-ball, Soccer).
+void PairsOfSeats(GameSpec& s) {
+    s.seatsPerRow = 2;
+    s.layouts = {{2, 1, 2}, {4, 2, 2}};
+}
+
+// 8-ball's and Soccer's searches: pairs of seats, the eight-player cup's two rows of lights,
+// and the win amounts before the player count in the match data.
+void EightPlayerCupSearch(GameSpec& s) {
+    PairsOfSeats(s);
+    s.plainOrder = s.friendOrder = KeyOrder::BetWinEnd;
+    s.lightRows = 2;
+    s.lightsPerRow = 4;
+}
+
 GameSpec Whot() {
     GameSpec s = Row(GAME_NAME::WHOT, prize::Game::Whot, {{"BTN_2", 2, 100}, {"BTN_4", 4, 100}, {"BTN_6", 6, 100}}, WhotPractice);
     s.refusal = Refusal::InsufficientPage;
@@ -135,8 +150,7 @@ GameSpec Ludo() {
     s.plainOrder = KeyOrder::BetWinTournament;
     s.friendOrder = KeyOrder::BetWinEnd;
     s.onHandOff = LudoHandOff;
-    s.seatsPerRow = 2;
-    s.layouts = {{2, 1, 2}, {4, 2, 2}};
+    PairsOfSeats(s);
     s.lightRows = s.lightsPerRow = 4;
     return s;
 }
@@ -163,11 +177,7 @@ GameSpec Snooker() {
     s.practiceOnOpen = true;
     s.onHandOff = SnookerHandOff;
     s.ruleText = SnookerRule;
-    s.plainOrder = s.friendOrder = KeyOrder::BetWinEnd;
-    s.seatsPerRow = 2;
-    s.layouts = {{2, 1, 2}, {4, 2, 2}};
-    s.lightRows = 2;
-    s.lightsPerRow = 4;
+    EightPlayerCupSearch(s);
     return s;
 }
 
@@ -176,11 +186,7 @@ GameSpec Soccer() {
     GameSpec s = Row(GAME_NAME::SOCCER, prize::Game::Soccer, {{"BTN_2", 2, 500}, {"BTN_8", 8, 100}}, SoccerPractice);
     s.ruleText = SoccerRule;
     s.soccerLobby = true;
-    s.plainOrder = s.friendOrder = KeyOrder::BetWinEnd;
-    s.seatsPerRow = 2;
-    s.layouts = {{2, 1, 2}, {4, 2, 2}};
-    s.lightRows = 2;
-    s.lightsPerRow = 4;
+    EightPlayerCupSearch(s);
     return s;
 }
 

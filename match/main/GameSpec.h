@@ -93,9 +93,6 @@ struct PreGameHooks {
     std::function<void(std::int32_t players)> ludoMatchReset;
     // Snooker_GameManager.resetAllData, then idMy, idOpponent and roomOwner.
     std::function<void(const SnookerOpening&)> snookerOpening;
-    // Opens an address in the system browser (the social pages) and the withdraw page.
-    std::function<void(const std::string& url)> openUrl;
-    std::function<void()> openWithdraw;
 };
 PreGameHooks& Hooks();
 

@@ -1,9 +1,10 @@
 #include "match/main/ModePage.h"
 
 #include "core/Global.h"
-#include "match/main/GameSpec.h"
+#include "core/ShellCalls.h"
 #include "match/main/Normal_Main_Controller.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/webview/Browser.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ void Normal_Main_Mode::Start() {
     Bind(BTN_Profile, *this, [] { Controller(&C::Show_Profile); });
     Bind(BTN_More, *this, [] { Controller(&C::Show_More); });
     Bind(BTN_BuyCoins, *this, [] { Controller(&C::Show_BuyCoins); });
-    Bind(BTN_Withdraw, *this, [] {
-        if (match_main::Hooks().openWithdraw) match_main::Hooks().openWithdraw();
-    });
+    Bind(BTN_Withdraw, *this, [] { shell::OpenSitePage("/withdraw"); });
     Bind(BTN_FB, *this, [this] { Open_WebBrowser(Global::URL_Facebook); });
     Bind(BTN_INSTAGRAM, *this, [this] { Open_WebBrowser(Global::URL_Instagram); });
     Bind(BTN_TWITTER, *this, [this] { Open_WebBrowser(Global::URL_Twitter); });
@@ -38,9 +37,7 @@ void Normal_Main_Mode::Start() {
     if (BTN_FB && BTN_FB->transform().parent()) BTN_FB->transform().parent()->gameObject().SetActive(false);
 }
 
-void Normal_Main_Mode::Open_WebBrowser(const std::string& url) {
-    if (match_main::Hooks().openUrl) match_main::Hooks().openUrl(url);
-}
+void Normal_Main_Mode::Open_WebBrowser(const std::string& url) { webview::Browser::Open(url); }
 
 void Normal_Main_Rule::Start() {
     if (BTN_Close) BTN_Close->onClick.AddListener(engine::ui::OwnedBy(*this), [this] { Click_Close(); });

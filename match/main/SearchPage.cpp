@@ -5,6 +5,7 @@
 #include "core/CommonSoundManager.h"
 #include "core/Global.h"
 #include "core/LoadSceneManager.h"
+#include "core/ReplyTo.h"
 #include "core/ShellCalls.h"
 #include "match/challenge/InviteManager.h"
 #include "match/contexts/Global_Dice.h"
@@ -171,9 +172,7 @@ void Main_Search::Send(const std::string& code, const std::string& group) {
         .SetMatchGroup(group)
         .SetSkill(Global::BetPlace)
         .SetMatchData(match_main::MatchData(group.empty() ? spec_.plainOrder : spec_.friendOrder, values))
-        .Send([self = engine::Ref<Main_Search>(this)](const backend::Reply& reply) {
-            if (self) self->OnRequestReply(reply);
-        });
+        .Send(ReplyTo(*this, &Main_Search::OnRequestReply));
 }
 
 void Main_Search::OnRequestReply(const backend::Reply& reply) {
@@ -308,12 +307,10 @@ void Main_Search::MatchMakingCancelRequest(std::string code, bool returnAfter) {
     backend::Client* client = shell::BackendClient();
     if (!client) return;
     backend::MatchmakingRequest(*client).SetMatchShortCode(code).SetAction("cancel").Send(
-        [self = engine::Ref<Main_Search>(this), returnAfter](const backend::Reply& reply) {
-            if (self) self->OnCancelReply(reply, returnAfter);
-        });
+        ReplyTo(*this, &Main_Search::OnCancelReply, returnAfter));
 }
 
-void Main_Search::OnCancelReply(const backend::Reply& reply, bool returnAfter) {
+void Main_Search::OnCancelReply(bool returnAfter, const backend::Reply& reply) {
     if (reply.HasErrors())
         shell::LogErrors(reply.GetErrors());
     else

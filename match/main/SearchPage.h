@@ -72,7 +72,7 @@ protected:
 private:
     void Send(const std::string& code, const std::string& group);
     void OnRequestReply(const backend::Reply& reply);
-    void OnCancelReply(const backend::Reply& reply, bool returnAfter);
+    void OnCancelReply(bool returnAfter, const backend::Reply& reply);
     void ReturnToStake();
     void Refused(const backend::Data& errors);
     void DrawSeats();

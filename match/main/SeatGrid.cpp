@@ -1,5 +1,6 @@
 #include "match/main/SeatGrid.h"
 
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Theme.h"
 
 namespace match_main {
@@ -19,9 +20,22 @@ void SeatGrid::Draw(const GameSpec& spec, std::int32_t players, const std::vecto
             if (shown) seat->SetPlayer(k < ids.size() ? ids[k] : "");
             if (shown) ++k;
         }
+        CentreShown(r, perRow);
         for (std::size_t c = 0; r < marks.size() && c < marks[r].size(); ++c)
             if (marks[r][c]) marks[r][c]->SetActive(rowShown && static_cast<std::int32_t>(c) < perRow - 1);
     }
+}
+
+// A row shows its first seats; the row moves so that they sit in the middle.
+void SeatGrid::CentreShown(std::size_t r, std::int32_t shown) const {
+    if (r >= rows.size() || !rows[r] || r >= seats.size() || shown <= 0 || static_cast<std::size_t>(shown) > seats[r].size()) return;
+    auto* row = rows[r]->GetComponent<engine::ui::RectTransform>();
+    auto& first = seats[r].front();
+    auto& last = seats[r][static_cast<std::size_t>(shown - 1)];
+    if (!row || !first || !last) return;
+    const float middle = (first->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition.x +
+                          last->gameObject().GetComponent<engine::ui::RectTransform>()->anchoredPosition.x) / 2;
+    row->anchoredPosition.x = -middle * row->transform().localScale.x;
 }
 
 void CupLights::Draw(std::size_t filled) const {

@@ -23,6 +23,9 @@ struct SeatGrid {
     // Shows the layout for the count (none without one) and seats the IDs row by row, "" past
     // the end of the list.
     void Draw(const GameSpec& spec, std::int32_t players, const std::vector<std::string>& ids) const;
+
+private:
+    void CentreShown(std::size_t row, std::int32_t shown) const;
 };
 
 struct CupLights {

@@ -14,7 +14,9 @@
 #include "match/friends/Normal_Main_Friend.h"
 #include "match/friends/Normal_Main_FriendItem.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/Theme.h"
 #include "platform/engine/testing/UiHarness.h"
+#include "tests/platform/engine/render/RenderFixture.h"
 #include "tests/support/ShellFixture.h"
 
 namespace {
@@ -253,9 +255,10 @@ TEST(FriendPageTest, OffScreenRenderOfTheFriendList) {
     auto frame = renderer->Capture();
     // Bob's row on top with the online mark, Ann's last with the offline mark, and the
     // challenge usable in gold for one chosen friend.
-    EXPECT_EQ(frame.At(168, 390), 0x50DC64FFu);
-    EXPECT_EQ(frame.At(168, 280), 0x828282FFu);
-    EXPECT_EQ(frame.At(650, 110), 0xF0B428FFu);
+    const auto& theme = engine::ui::Theme::Current();
+    EXPECT_TRUE(engine::render::testing::Near(frame.At(168, 390), theme.switchOn));
+    EXPECT_TRUE(engine::render::testing::Near(frame.At(168, 280), theme.switchOff));
+    EXPECT_TRUE(engine::render::testing::Near(frame.At(650, 110), theme.button));
 }
 
 }  // namespace

@@ -65,6 +65,21 @@ protected:
         sqlite3_close(db);
     }
 
+    // From the first splash through the login form to the home scene, as the player does.
+    void LogInThroughTheWindow() {
+        harness_.LoadScene("1_Splash_Logo");
+        auto scene = [] { return engine::SceneManager::ActiveSceneName(); };
+        ASSERT_TRUE(StepUntil([&] { return scene() == "3_Login&Register"; }));
+        ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
+        ASSERT_TRUE(harness::Click("Canvas_Intro/BTN_Login"));
+        ASSERT_TRUE(StepUntil([&] { return scene() == "4_Login"; }));
+        ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
+        harness::FindByPath("Canvas_Login/Panel_Login/Input_PhoneNumber")->GetComponent<engine::ui::InputField>()->SetText("08030000001");
+        harness::FindByPath("Canvas_Login/Panel_Login/Input_Password")->GetComponent<engine::ui::InputField>()->SetText(kPassword);
+        ASSERT_TRUE(harness::Click("Canvas_Login/Panel_Login/BTN_Next"));
+        ASSERT_TRUE(StepUntil([] { return engine::SceneManager::ActiveSceneName() == "6_Home"; }));
+    }
+
     bool StepUntil(const std::function<bool()>& done, int maxFrames = 4000) {
         return test_support::StepUntil(harness_, done, maxFrames, test_support::kOtherProcessYield);
     }
@@ -116,17 +131,7 @@ TEST_F(HomeEndToEndTest, LoginReachesTheChampionshipHomeTheChooserAndABadgeOfAno
     ASSERT_FALSE(imageId.empty());
     engine::PlayerPrefs::SetInt("SEASON_HELP", 1);
 
-    harness_.LoadScene("1_Splash_Logo");
-    auto scene = [] { return engine::SceneManager::ActiveSceneName(); };
-    ASSERT_TRUE(StepUntil([&] { return scene() == "3_Login&Register"; }));
-    ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
-    ASSERT_TRUE(harness::Click("Canvas_Intro/BTN_Login"));
-    ASSERT_TRUE(StepUntil([&] { return scene() == "4_Login"; }));
-    ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
-    harness::FindByPath("Canvas_Login/Panel_Login/Input_PhoneNumber")->GetComponent<engine::ui::InputField>()->SetText("08030000001");
-    harness::FindByPath("Canvas_Login/Panel_Login/Input_Password")->GetComponent<engine::ui::InputField>()->SetText(kPassword);
-    ASSERT_TRUE(harness::Click("Canvas_Login/Panel_Login/BTN_Next"));
-    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::ActiveSceneName() == "6_Home"; }));
+    ASSERT_NO_FATAL_FAILURE(LogInThroughTheWindow());
 
     // The season loads and the championship home opens on its mode page.
     ASSERT_TRUE(StepUntil([] { return harness::FindByPath("Canvas_Competition") && harness::FindByPath("Canvas_Competition")->activeSelf(); }));
@@ -157,6 +162,22 @@ TEST_F(HomeEndToEndTest, LoginReachesTheChampionshipHomeTheChooserAndABadgeOfAno
     auto size = engine::render::TextureStore::Size("avatar/" + imageId);
     EXPECT_EQ(size.x, 40);
     EXPECT_EQ(size.y, 40);
+}
+
+// A player made by the operator has no season entry: the first visit opens the chooser,
+// whose normal button leads to the normal home and its games.
+TEST_F(HomeEndToEndTest, APlayerWithoutASeasonEntryReachesTheChooserAndTheNormalGames) {
+    ASSERT_NO_FATAL_FAILURE(LogInThroughTheWindow());
+    ASSERT_TRUE(StepUntil([] { return harness::FindByPath("Canvas_Mode") && harness::FindByPath("Canvas_Mode")->activeSelf(); }));
+    EXPECT_EQ(Global::StatusInSeason, 0);
+    ASSERT_TRUE(StepUntil([] { return !CommonCanvasManager::Instance->IsLoadingShown(); }));
+    ASSERT_TRUE(harness::Click("Canvas_Mode/Panel_Main/BTN_Normal"));
+    harness_.StepFrames(1);
+    ASSERT_TRUE(harness::Click("Canvas_Normal/Panel_Mode/BTN_Games"));
+    harness_.StepFrames(1);
+    EXPECT_TRUE(harness::FindByPath("Canvas_Normal/Panel_Games")->activeInHierarchy());
+    EXPECT_TRUE(harness::FindByPath("Canvas_Normal/Panel_Games/BTN_Whot")->activeInHierarchy());
+    EXPECT_EQ(Global::GameMode, GAME_MODE::NORMAL);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/webview/Browser.h"
 #include "protocol/Matchmaking.h"
 #include "tests/app/AppFixture.h"
 
@@ -319,6 +320,7 @@ TEST(MatchFlowTest, SearchAndVersusPagesRender) {
     f.Found("m-1", {{"me", 1}, {"p2", 2}});
     Global::MaxPlayers = 2;
     ASSERT_TRUE(f.StepUntil([] { return MatchFlow::On("Panel_Play_Loading"); }));
+    f.Step(3);
     EXPECT_GT(frame("whot_versus_2"), 500u);
 }
 
@@ -449,6 +451,27 @@ TEST(MatchFlowTest, ABackStepPerPage) {
     ASSERT_TRUE(MatchFlow::Click("Panel_Top/BTN_Back"));
     ASSERT_TRUE(MatchFlow::Click("Panel_Top/BTN_Back"));
     EXPECT_TRUE(f.StepUntil([] { return engine::SceneManager::ActiveSceneName() == "6_Home"; }));
+}
+
+TEST(MatchFlowTest, StatusSixHidesTheMoneyAndSocialButtons) {
+    MatchFlow f(3000);
+    Global::UserStatus = 6;
+    f.Arrive("WHOT_Main");
+    EXPECT_FALSE(MatchFlow::On("Panel_Mode/BTN_BuyCoins"));
+    EXPECT_FALSE(MatchFlow::On("Panel_Mode/BTN_Withdraw"));
+    EXPECT_FALSE(MatchFlow::On("Panel_Mode/Panel_Social"));
+    EXPECT_TRUE(MatchFlow::On("Panel_Mode/BTN_Play"));
+    Global::UserStatus = 1;
+}
+
+TEST(MatchFlowTest, SocialButtonsOpenTheProjectsAddressesInTheBrowser) {
+    MatchFlow f(3000);
+    Global::UserStatus = 1;
+    Global::URL_Instagram = "https://i.example/tarmolin";
+    webview::Browser::ResetRecorded();
+    f.Arrive("WHOT_Main");
+    ASSERT_TRUE(MatchFlow::Click("Panel_Mode/Panel_Social/BTN_INSTAGRAM"));
+    EXPECT_EQ(webview::Browser::Opened(), std::vector<std::string>{"https://i.example/tarmolin"});
 }
 
 TEST(MatchFlowTest, RulesPanelFollowsItsSavedChoice) {

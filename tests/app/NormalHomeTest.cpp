@@ -11,6 +11,8 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/render/Renderer.h"
+#include "platform/engine/ui/Theme.h"
+#include "tests/platform/engine/render/RenderFixture.h"
 #include "platform/webview/Browser.h"
 #include "tests/app/AppFixture.h"
 
@@ -164,11 +166,12 @@ TEST(NormalHomeTest, OffScreenRendersOfTheModePageAndTheGamePicker) {
     };
     auto mode = frame("Mode");
     // The big gold games button in the middle.
-    EXPECT_EQ(mode.At(355, 360), 0xF0B428FFu);
+    const auto& theme = engine::ui::Theme::Current();
+    EXPECT_TRUE(engine::render::testing::Near(mode.At(355, 360), theme.button));
     f.Click("Panel_Mode/BTN_Games");
     auto games = frame("Games");
-    EXPECT_EQ(games.At(175, 380), 0xC83C3CFFu) << "the Whot tile, top left";
-    EXPECT_EQ(games.At(615, 265), 0x785A3CFFu) << "the Draughts tile, bottom right";
+    EXPECT_TRUE(engine::render::testing::Near(games.At(175, 380), theme.games.whot)) << "the Whot tile, top left";
+    EXPECT_TRUE(engine::render::testing::Near(games.At(615, 265), theme.games.draughts)) << "the Draughts tile, bottom right";
 }
 
 }  // namespace

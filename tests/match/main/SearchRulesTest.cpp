@@ -1,4 +1,5 @@
 #include "match/main/SearchRules.h"
+#include "match/main/SoccerLobby.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,20 @@ TEST(SearchRules, GoalsAndTimeBySoccerStake) {
     struct Case { int stake, goals, seconds; };
     for (const Case& c : {Case{100, 1, 180}, Case{500, 1, 180}, Case{1000, 2, 300}, Case{5000, 2, 300}, Case{10000, 3, 300}})
         EXPECT_EQ(GoalAndTime(c.stake), std::make_pair(c.goals, c.seconds)) << c.stake;
+}
+
+TEST(SoccerHeader, BalanceCountsUpByATwentiethAndEndsExactly) {
+    double shown = 0;
+    int frames = 0;
+    while (shown != 1000 && frames < 1000) {
+        const double before = shown;
+        shown = EaseBalance(shown, 1000, 0.01);
+        if (shown != 1000) {
+            EXPECT_NEAR(shown - before, (1000 - before) / 20, 1e-9);
+        }
+        ++frames;
+    }
+    EXPECT_EQ(shown, 1000);
+    EXPECT_GT(frames, 20);
+    EXPECT_EQ(EaseBalance(5, 5.0005, 0.001), 5.0005);  // the coins' last step snaps
 }

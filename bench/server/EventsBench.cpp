@@ -85,40 +85,67 @@ private:
     Steady::time_point sentAt;
 };
 
-void BM_CloudCodeEvents(benchmark::State& state) {
-    auto dir = std::filesystem::temp_directory_path() / ("tarmolin-bench-" + server::RandomHex(6));
-    server::app::Config config;
-    config.dataDir = dir;
-    config.port = 0;
-    config.httpPort = 0;
-    config.hashOps = 1;
-    config.hashMemKiB = 8;
-    {
-        std::filesystem::create_directories(dir);
-        server::store::Db db(dir / "tarmolin.sqlite");
-        server::store::Migrate(db, server::store::ServerMigrations());
-        server::auth::PasswordHasher hasher({1, 8192});
-        server::store::Players players(db);
-        for (int i = 0; i < kClients; ++i) {
-            server::store::NewPlayer p;
-            p.phone = "0803" + std::to_string(1000000 + i);
-            p.passwordHash = hasher.Hash("abc123");
-            players.Create(p, 0);
+// A server with `players` accounts ("0803" + 1000000 + i, password "abc123") hashed at the
+// given cost, on a thread of its own; stopped and its data folder removed when destroyed.
+class ServerOnThread {
+public:
+    ServerOnThread(int players, unsigned long long hashOps, std::size_t hashMemKiB)
+        : dir(std::filesystem::temp_directory_path() / ("tarmolin-bench-" + server::RandomHex(6))) {
+        config.dataDir = dir;
+        config.port = 0;
+        config.httpPort = 0;
+        config.hashOps = hashOps;
+        config.hashMemKiB = hashMemKiB;
+        // Every bench client dials from loopback: the cap per address must not refuse them.
+        config.links.maxPerAddress = static_cast<std::size_t>(players) + 16;
+        {
+            std::filesystem::create_directories(dir);
+            server::store::Db db(dir / "tarmolin.sqlite");
+            server::store::Migrate(db, server::store::ServerMigrations());
+            server::auth::PasswordHasher hasher({hashOps, hashMemKiB * 1024});
+            server::store::Players accounts(db);
+            for (int i = 0; i < players; ++i) {
+                server::store::NewPlayer p;
+                p.phone = Phone(i);
+                p.passwordHash = hasher.Hash("abc123");
+                accounts.Create(p, 0);
+            }
         }
+        server = std::make_unique<server::app::Server>(io, config, clock);
+        thread = std::thread([this] { io.run(); });
     }
-    boost::asio::io_context serverIo;
-    server::SystemClock clock;
-    server::app::Server server(serverIo, config, clock);
-    auto work = boost::asio::make_work_guard(serverIo);
-    std::thread serverThread([&] { serverIo.run(); });
+    ~ServerOnThread() {
+        work.reset();
+        boost::asio::post(io, [this] {
+            server->Stop();
+            io.stop();
+        });
+        thread.join();
+        server.reset();
+        std::filesystem::remove_all(dir);
+    }
+    static std::string Phone(int i) { return "0803" + std::to_string(1000000 + i); }
+    unsigned short Port() const { return server->ApiPort(); }
 
+private:
+    std::filesystem::path dir;
+    server::app::Config config;
+    boost::asio::io_context io;
+    server::SystemClock clock;
+    std::unique_ptr<server::app::Server> server;
+    boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work = boost::asio::make_work_guard(io);
+    std::thread thread;
+};
+
+void BM_CloudCodeEvents(benchmark::State& state) {
+    ServerOnThread server(kClients, 1, 8);
     boost::asio::io_context io;
     std::vector<double> latencies;
     int remaining = 0;
     std::vector<std::unique_ptr<BenchClient>> clients;
     for (int i = 0; i < kClients; ++i) {
-        clients.push_back(std::make_unique<BenchClient>(io, server.ApiPort(), latencies, remaining));
-        clients.back()->Login("0803" + std::to_string(1000000 + i));
+        clients.push_back(std::make_unique<BenchClient>(io, server.Port(), latencies, remaining));
+        clients.back()->Login(ServerOnThread::Phone(i));
     }
     io.run();
     io.restart();
@@ -141,13 +168,6 @@ void BM_CloudCodeEvents(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(latencies.size()));
 
     clients.clear();
-    work.reset();
-    boost::asio::post(serverIo, [&] {
-        server.Stop();
-        serverIo.stop();
-    });
-    serverThread.join();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_CloudCodeEvents)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -155,35 +175,13 @@ BENCHMARK(BM_CloudCodeEvents)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRea
 // and again; the logins verify hashes made at the production cost on the server's hash pool.
 void BM_EventsWhileLoginsHash(benchmark::State& state) {
     const int attackers = static_cast<int>(state.range(0));
-    auto dir = std::filesystem::temp_directory_path() / ("tarmolin-bench-" + server::RandomHex(6));
-    server::app::Config config;
-    config.dataDir = dir;
-    config.port = 0;
-    config.httpPort = 0;
-    {
-        std::filesystem::create_directories(dir);
-        server::store::Db db(dir / "tarmolin.sqlite");
-        server::store::Migrate(db, server::store::ServerMigrations());
-        server::auth::PasswordHasher hasher({config.hashOps, config.hashMemKiB * 1024});
-        server::store::Players players(db);
-        for (int i = 0; i <= attackers; ++i) {
-            server::store::NewPlayer p;
-            p.phone = "0803" + std::to_string(1000000 + i);
-            p.passwordHash = hasher.Hash("abc123");
-            players.Create(p, 0);
-        }
-    }
-    boost::asio::io_context serverIo;
-    server::SystemClock clock;
-    server::app::Server server(serverIo, config, clock);
-    auto work = boost::asio::make_work_guard(serverIo);
-    std::thread serverThread([&] { serverIo.run(); });
-
+    const server::app::Config production;
+    ServerOnThread server(attackers + 1, production.hashOps, production.hashMemKiB);
     boost::asio::io_context io;
     std::vector<double> latencies;
     int remaining = 0;
-    BenchClient bystander(io, server.ApiPort(), latencies, remaining);
-    bystander.Login("08031000000");
+    BenchClient bystander(io, server.Port(), latencies, remaining);
+    bystander.Login(ServerOnThread::Phone(0));
     io.run();
     io.restart();
     std::vector<std::unique_ptr<BenchClient>> others;
@@ -191,8 +189,8 @@ void BM_EventsWhileLoginsHash(benchmark::State& state) {
     int none = 0, logins = 0;
     bool running = true;
     for (int i = 1; i <= attackers; ++i) {
-        others.push_back(std::make_unique<BenchClient>(io, server.ApiPort(), unused, none));
-        others.back()->LoginAgainAndAgain("0803" + std::to_string(1000000 + i), running, logins);
+        others.push_back(std::make_unique<BenchClient>(io, server.Port(), unused, none));
+        others.back()->LoginAgainAndAgain(ServerOnThread::Phone(i), running, logins);
     }
     for (auto _ : state) {
         remaining = 200;
@@ -209,13 +207,6 @@ void BM_EventsWhileLoginsHash(benchmark::State& state) {
     state.counters["logins"] = logins;
 
     others.clear();
-    work.reset();
-    boost::asio::post(serverIo, [&] {
-        server.Stop();
-        serverIo.stop();
-    });
-    serverThread.join();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_EventsWhileLoginsHash)->Arg(19)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -92,22 +92,26 @@ void AuthService::Login(const Json& request, const Json& data, Completion done) 
     if (!player) return done(Action("PHONE"));
     if (guard.IsLocked(*phone)) return done(Details("LOCKED"));
     auto verified = std::make_shared<bool>(false);
-    auto finish = [this, phone = *phone, data, verified, done, player = *player]() mutable {
-        // Failures that came back while this one hashed may have locked the number since.
+    auto finish = [this, phone = *phone, data, verified, done, playerId = player->id] {
+        // Failures that came back while this one hashed may have locked the number since, and
+        // the record (a block) may have changed.
         if (guard.IsLocked(phone)) return done(Details("LOCKED"));
         if (!*verified) return done(guard.RecordFailure(phone) ? Details("LOCKED") : Details("UNRECOGNISED"));
-        if (player.status == store::kStatusBlocked) return done(Action("BLOCK"));
+        auto current = players.FindById(playerId);
+        if (!current) return done(Action("PHONE"));
+        store::PlayerRecord& account = *current;
+        if (account.status == store::kStatusBlocked) return done(Action("BLOCK"));
         std::string deviceId = TextField(data, "device_id", kMaxTextBytes).value_or("");
-        if (sessions.InGameElsewhere(player.id, deviceId)) return done(Action("INPLAY"));
+        if (sessions.InGameElsewhere(account.id, deviceId)) return done(Action("INPLAY"));
 
         guard.Clear(phone);
-        players.SetDeviceId(player.id, deviceId);
+        players.SetDeviceId(account.id, deviceId);
         std::string pushToken = TextField(data, "push_token", 4096).value_or("");
-        if (!pushToken.empty()) media.RegisterPush(player.id, "", pushToken, deviceId, clock.NowMs());
-        player.deviceId = deviceId;
+        if (!pushToken.empty()) media.RegisterPush(account.id, "", pushToken, deviceId, clock.NowMs());
+        account.deviceId = deviceId;
         AuthOutcome outcome;
-        outcome.playerId = player.id;
-        outcome.scriptData["PlayerData"] = store::OwnRecord(player, store::RecordView::Login);
+        outcome.playerId = account.id;
+        outcome.scriptData["PlayerData"] = store::OwnRecord(account, store::RecordView::Login);
         done(std::move(outcome));
     };
     bool queued = pool.Submit(

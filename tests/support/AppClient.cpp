@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/Scenes.h"
 #include "core/CommonCanvasManager.h"
@@ -36,11 +37,32 @@ AppClient::AppClient(std::uint16_t port, std::ostream& out) : out_(out) {
 }
 
 bool AppClient::Until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    return StepUntil(harness_, done, timeout);
+    if (!paced_) return StepUntil(harness_, done, timeout);
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(harness_.runner().step()));
+    const auto deadline = Clock::now() + timeout;
+    auto next = Clock::now();
+    while (Clock::now() < deadline) {
+        if (done()) return true;
+        harness_.StepFrames(1);
+        next += period;
+        if (next > Clock::now()) {
+            std::this_thread::sleep_until(next);
+        } else {
+            // Behind on a loaded machine: carry on from now rather than in a burst.
+            next = Clock::now();
+        }
+    }
+    return done();
 }
 
 void AppClient::Frames(long long frames) {
-    StepUntil(harness_, [] { return false; }, frames, kOtherProcessYield);
+    if (!paced_) {
+        StepUntil(harness_, [] { return false; }, frames, kOtherProcessYield);
+        return;
+    }
+    long long run = 0;
+    Until([&] { return run++ >= frames; }, std::chrono::hours(1));
 }
 
 bool AppClient::Fail(const std::string& step) {

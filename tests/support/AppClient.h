@@ -43,6 +43,10 @@ public:
     // when it has not held within the wall-clock timeout.
     bool Until(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     void Frames(long long frames);
+    // Unpaced, a headless frame takes far less wall time than the game time it steps. A game
+    // whose client clocks must keep pace with the server's (rounds and countdowns timed on
+    // both sides) runs its frames paced: each frame then lasts its game time on the wall clock.
+    void PaceToWallClock(bool paced) { paced_ = paced; }
     // Writes "failed at <step> in <active scene>" and returns false.
     bool Fail(const std::string& step);
 
@@ -65,6 +69,7 @@ private:
     engine::testing::Harness harness_;
     std::ostream& out_;
     GAME_NAME game_ = GAME_NAME::NONE;
+    bool paced_ = false;
 };
 
 // Players made through the server's admin command, each credited with coins; their IDs in

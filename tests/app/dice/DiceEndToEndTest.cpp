@@ -12,7 +12,9 @@
 #include "core/Global.h"
 #include "games/dice/Dice_GameController.h"
 #include "match/rules/PrizeRules.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/testing/UiHarness.h"
+#include "platform/engine/ui/TextFormat.h"
 #include "protocol/IdList.h"
 #include "tests/support/AppClient.h"
 
@@ -29,8 +31,9 @@ constexpr const char* kWin = "Canvas_InGame/Layer_OverLayers/Panel_Win";
 constexpr const char* kLose = "Canvas_InGame/Layer_OverLayers/Panel_Lose";
 
 // Plays one seat to its result screen; writes its ID, the places as its table shows them, the
-// screen it got, and its balances once they have arrived.
-int Play(AppClient& c, const std::string& phone, int players, bool rolls) {
+// screen it got, its balances, the prize and transaction a win screen shows ("-" on a loss),
+// and the match page it was left on after playing again or going back.
+int Play(AppClient& c, const std::string& phone, int players, bool rolls, bool playAgain) {
     if (!c.ReachGameScene(phone, GAME_NAME::DICE, players, [] { return Dice_GameController::Instance != nullptr; })) return 1;
     // The round clock and the countdown run on both sides: the client keeps the server's pace.
     c.PaceToWallClock(true);
@@ -50,12 +53,28 @@ int Play(AppClient& c, const std::string& phone, int players, bool rolls) {
     c.Out() << (AppClient::Shown(kWin) ? "win " + std::to_string(table->UserPlace()) : std::string("lose")) << "\n";
     // "TRANSACTION" came before the deciding packet; the balances are there by now.
     c.Out() << static_cast<long long>(Global::Real_Coins) << " " << static_cast<long long>(Global::KZ_Coins) << "\n";
+    const std::string screen = AppClient::Shown(kWin) ? kWin : kLose;
+    const std::string prize = screen == kWin ? harness::TextOf(screen + "/TXT_PRIZE") : "-";
+    // The way on shows once the win screen has celebrated.
+    if (!c.Until([&] { return AppClient::Shown(screen + "/BTN_HOME"); })) return c.Fail("way on"), 1;
+    c.Out() << prize << "\n" << (screen == kWin ? harness::TextOf(screen + "/TXT_TransactionID") : "-") << "\n";
+    if (!harness::Click(screen + (playAgain ? "/BTN_AGAIN" : "/BTN_HOME"))) return c.Fail("leave the result"), 1;
+    const std::string page = playAgain ? "Canvas_Normal/Panel_Play_Searching" : "Canvas_Normal/Panel_Mode";
+    if (!c.Until([&] { return engine::SceneManager::ActiveSceneName() == "DICE_Main" && AppClient::Shown(page); }))
+        return c.Fail("back on the match page"), 1;
+    c.Out() << page << "\n";
     return 0;
 }
 
+struct Payout {
+    std::string player;
+    int amount = 0;
+    std::string transaction;
+};
+
 struct Booked {
-    std::map<std::string, long long> cash, coins;        // ledger sums by player
-    std::vector<std::pair<std::string, int>> payouts;  // (player, amount) in place order
+    std::map<std::string, long long> cash, coins;  // ledger sums by player
+    std::vector<Payout> payouts;                    // in place order
 };
 
 Booked ReadBooks(const std::filesystem::path& database) {
@@ -76,8 +95,8 @@ Booked ReadBooks(const std::filesystem::path& database) {
     each("SELECT player_id, currency, SUM(amount) FROM ledger GROUP BY player_id, currency", [&](sqlite3_stmt* s) {
         (text(s, 1) == "CASH" ? books.cash : books.coins)[text(s, 0)] = sqlite3_column_int64(s, 2);
     });
-    each("SELECT player_id, amount FROM match_payouts ORDER BY place", [&](sqlite3_stmt* s) {
-        books.payouts.emplace_back(text(s, 0), sqlite3_column_int(s, 1));
+    each("SELECT player_id, amount, transaction_id FROM match_payouts ORDER BY place", [&](sqlite3_stmt* s) {
+        books.payouts.push_back({text(s, 0), sqlite3_column_int(s, 1), text(s, 2)});
     });
     sqlite3_close(db);
     return books;
@@ -103,11 +122,12 @@ TEST_P(DiceEndToEndTest, PlayedToTheResultScreensAndPaidByThePlacesTable) {
     const std::vector<std::string> ids = test_support::CreateFundedPlayers(server, phones, kCoins);
     ASSERT_FALSE(testing::Test::HasFailure());
     const auto runs = test_support::RunClientProcesses(server, phones.size(), [&](std::size_t i, AppClient& c) {
-        return Play(c, phones[i], players, static_cast<int>(i) != idleSeat);
+        return Play(c, phones[i], players, static_cast<int>(i) != idleSeat, i == 0);
     });
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_TRUE(runs[i].ok) << "client " << i << ": " << runs[i].Last();
-        ASSERT_EQ(runs[i].lines.size(), 4u) << "client " << i << ": " << runs[i].Last();
+        ASSERT_EQ(runs[i].lines.size(), 7u) << "client " << i << ": " << runs[i].Last();
+        EXPECT_EQ(runs[i].lines[6], i == 0 ? "Canvas_Normal/Panel_Play_Searching" : "Canvas_Normal/Panel_Mode");
     }
     const std::vector<int> amounts = prize::DicePlaces(players, kStake);
     const std::vector<std::string> placed = protocol::SplitIds(runs[0].lines[1]);
@@ -120,6 +140,7 @@ TEST_P(DiceEndToEndTest, PlayedToTheResultScreensAndPaidByThePlacesTable) {
         const int prize = won ? amounts[static_cast<std::size_t>(at - placed.begin())] : 0;
         EXPECT_EQ(run.lines[2], won ? "win " + std::to_string(at - placed.begin() + 1) : std::string("lose")) << id;
         EXPECT_EQ(run.lines[3], std::to_string(prize) + " " + std::to_string(kCoins - kStake)) << id;
+        EXPECT_EQ(run.lines[4], won ? engine::ui::MoneyText(prize) : "-") << id;
     }
     if (idleSeat >= 0) {
         EXPECT_EQ(std::find(placed.begin(), placed.end(), ids[static_cast<std::size_t>(idleSeat)]), placed.end())
@@ -128,8 +149,14 @@ TEST_P(DiceEndToEndTest, PlayedToTheResultScreensAndPaidByThePlacesTable) {
     const Booked books = ReadBooks(server.DatabasePath());
     ASSERT_EQ(books.payouts.size(), amounts.size());
     for (std::size_t place = 0; place < amounts.size(); ++place) {
-        EXPECT_EQ(books.payouts[place].first, placed[place]);
-        EXPECT_EQ(books.payouts[place].second, amounts[place]);
+        EXPECT_EQ(books.payouts[place].player, placed[place]);
+        EXPECT_EQ(books.payouts[place].amount, amounts[place]);
+        EXPECT_FALSE(books.payouts[place].transaction.empty());
+        for (const auto& run : runs) {
+            if (run.lines[0] == placed[place]) {
+                EXPECT_EQ(run.lines[5], books.payouts[place].transaction) << "the win screen's transaction";
+            }
+        }
     }
     for (const std::string& id : ids) {
         const auto at = std::find(placed.begin(), placed.end(), id);

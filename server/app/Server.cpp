@@ -140,11 +140,8 @@ Server::~Server() = default;
 
 void Server::Stop() {
     pruneTimer.cancel();
-<<<<<<< HEAD
     cups->Stop();
-=======
     drawTimer.cancel();
->>>>>>> season
     api->Stop();
     http->Stop();
     online->Stop();

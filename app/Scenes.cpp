@@ -56,6 +56,10 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Game", scenes::BuildDiceGame);
     add("DICE_RollerDemo", scenes::BuildDiceRollerDemo);
     add("LUDO_Game", scenes::BuildLudoGame);
+    add("SNOOKER_Tournament", scenes::BuildSnookerTournament);
+    add("SOCCER_Tournament", scenes::BuildSoccerTournament);
+    add("DICE_Tournament", scenes::BuildDiceTournament);
+    add("LUDO_Tournament", scenes::BuildLudoTournament);
     for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();

@@ -30,6 +30,11 @@ void BuildDiceRollerDemo(const AppConfig& config);
 // A game scene until the game's table replaces it.
 void BuildGamePlaceholder(const AppConfig& config);
 void BuildWhotGame(const AppConfig& config);
+// The cup scenes "<GAME>_Tournament".
+void BuildSnookerTournament(const AppConfig& config);
+void BuildSoccerTournament(const AppConfig& config);
+void BuildDiceTournament(const AppConfig& config);
+void BuildLudoTournament(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

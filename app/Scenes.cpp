@@ -11,6 +11,8 @@
 #include "match/challenge/InviteObjects.h"
 #include "match/main/GameSpec.h"
 #include "platform/engine/Scene.h"
+#include "core/AvatarPicture.h"
+#include "platform/gallery/FileChooser.h"
 #include "platform/webview/Browser.h"
 
 namespace app {
@@ -34,7 +36,10 @@ void InstallPreGameHooks() {
 }
 }  // namespace
 
-void RegisterScenes(const AppConfig& config) {
+void RegisterScenes(const AppConfig& given) {
+    AppConfig config = given;
+    if (!config.gallery) config.gallery = std::make_shared<gallery::FileChooser>(gallery::PictureFolders(), kMaxPictureFileBytes);
+    if (!config.cameras) config.cameras = camera::SystemCameras();
     auto add = [&config](const char* name, void (*build)(const AppConfig&)) {
         engine::SceneManager::Register(name, [config, build](engine::Scene&) {
             AddPersistentObjects(config);
@@ -60,6 +65,7 @@ void RegisterScenes(const AppConfig& config) {
     add("SOCCER_Tournament", scenes::BuildSoccerTournament);
     add("DICE_Tournament", scenes::BuildDiceTournament);
     add("LUDO_Tournament", scenes::BuildLudoTournament);
+    add("UploadBotImage", scenes::BuildBotAdmin);
     for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
         add(game, scenes::BuildGamePlaceholder);
     InstallPreGameHooks();

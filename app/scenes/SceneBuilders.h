@@ -35,6 +35,8 @@ void BuildSnookerTournament(const AppConfig& config);
 void BuildSoccerTournament(const AppConfig& config);
 void BuildDiceTournament(const AppConfig& config);
 void BuildLudoTournament(const AppConfig& config);
+// The bot administration "UploadBotImage".
+void BuildBotAdmin(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

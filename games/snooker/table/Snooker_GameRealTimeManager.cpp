@@ -10,6 +10,7 @@
 #include "match/contexts/Global_Snooker.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/GameObject.h"
+#include "protocol/Realtime.h"
 
 namespace SNOOKER {
 namespace {
@@ -184,7 +185,12 @@ bool Snooker_GameRealTimeManager::ReceiveGamePacket(const backend::RtPacket& pac
             if (const auto t = wire::ReadTable(data)) cue->R_Table(*t);
             return true;
         case wire::kGameFinish:
-            if (const auto w = wire::ReadText(data)) cue->R_GameFinish(*w != Global::UserId);
+            // Only the server announces the winner; the result screens follow its state reply,
+            // which carries the payout's transaction.
+            if (const auto w = wire::ReadText(data); w && packet.sender == protocol::kServerPeerId) {
+                cue->R_GameFinish(*w != Global::UserId);
+                StartLoadGameStatus(0);
+            }
             return true;
         case wire::kState: Receive_State(data); return true;
         default: return false;

@@ -129,7 +129,7 @@ void Snooker_SpawnBallsScript::LayBalls(const std::array<protocol::Vector3, kBal
     for (int n = 0; n < kBallCount; ++n) {
         const protocol::Vector3 p = balls[static_cast<std::size_t>(n)];
         if (n != kCueBall && potted[static_cast<std::size_t>(n)]) {
-            if (!table->Potted(n)) table->TakeOff(n);
+            table->TakeOff(n);
         } else {
             table->PlaceBall(n, p.x, p.y);
         }
@@ -577,18 +577,38 @@ void Snooker_CueController::R_FirstShot(const wire::ShotImpulse&) {
     replayBuffer_.clear();
     replayStarted_ = false;
     received_ = 0;
+    watchingShot_ = true;
+    finalSeen_ = false;
+}
+
+void Snooker_CueController::StartReplay() {
+    replayStarted_ = true;
+    replayPhase_ = 1;
+    ballsInMovement = true;
+    HideAllControllers();
 }
 
 void Snooker_CueController::R_PosVelAng(const wire::Snapshot& snapshot) {
-    if (isServer || !snapshot.moving) return;
-    replayBuffer_.push_back(snapshot);
+    if (isServer || !watchingShot_) return;
     GM().stopTimer = true;
-    if (++received_ == kReplayStart) {
-        replayStarted_ = true;
-        replayPhase_ = 1;
-        ballsInMovement = true;
-        HideAllControllers();
+    if (!snapshot.moving) {
+        // The shooter's table has come to rest: a shot too short for the usual lead is shown
+        // from what came; one with nothing to show ends on the server's table at once.
+        finalSeen_ = true;
+        if (!replayStarted_ && !replayBuffer_.empty()) StartReplay();
+        if (!replayStarted_) FinishWatching();
+        return;
     }
+    replayBuffer_.push_back(snapshot);
+    if (++received_ == kReplayStart) StartReplay();
+}
+
+void Snooker_CueController::FinishWatching() {
+    watchingShot_ = false;
+    replayStarted_ = false;
+    ballsInMovement = false;
+    replayBuffer_.clear();
+    if (pendingTable_) LayPendingTable();
 }
 
 void Snooker_CueController::ReplayStep() {
@@ -607,11 +627,7 @@ void Snooker_CueController::ReplayStep() {
         }
     }
     replayPhase_ = (replayPhase_ + 1) % kSnapshotPhases;
-    if (replayBuffer_.empty() && Snooker_SpawnBallsScript::Instance->TableAtRest()) {
-        replayStarted_ = false;
-        ballsInMovement = false;
-        if (pendingTable_) LayPendingTable();
-    }
+    if (finalSeen_ && replayBuffer_.empty() && Snooker_SpawnBallsScript::Instance->TableAtRest()) FinishWatching();
 }
 
 // The server's verdict.
@@ -620,8 +636,9 @@ void Snooker_CueController::R_Table(const wire::Table& table) {
     pendingTable_ = table;
     waitingTable_ = 0;
     // A refused intent, a time-out and a shot this device is not showing are laid at once;
-    // a shot still rolling here is laid when it has come to rest.
-    if (!table.refused.empty() || table.steps == 0 || !ballsInMovement) LayPendingTable();
+    // a shot still rolling here, or still being replayed, is laid when it has come to rest.
+    const bool showing = isServer ? ballsInMovement : watchingShot_;
+    if (!table.refused.empty() || table.steps == 0 || !showing) LayPendingTable();
 }
 
 void Snooker_CueController::LayPendingTable() {
@@ -634,6 +651,7 @@ void Snooker_CueController::LayPendingTable() {
     dataSent = false;
     replayBuffer_.clear();
     replayStarted_ = false;
+    watchingShot_ = false;
     std::array<bool, kBallCount> potted{};
     for (int ball : table.potedBalls)
         if (IsObjectBall(ball)) potted[static_cast<std::size_t>(ball)] = true;

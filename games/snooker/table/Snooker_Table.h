@@ -169,6 +169,10 @@ private:
     void SendCuePose();
     void ResetTurnFlags();
     void ReplayStep();
+    void StartReplay();
+    void FinishWatching();
+    bool watchingShot_ = false;
+    bool finalSeen_ = false;
     void LayPendingTable();
     bool waitingForCall_ = false;
     std::optional<wire::Table> pendingTable_;

@@ -26,6 +26,7 @@
 #include "platform/engine/testing/UiHarness.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Screen.h"
+#include "tests/app/snooker/SnookerStrokes.h"
 #include "tests/support/ShellFixture.h"
 
 namespace SNOOKER {
@@ -35,13 +36,7 @@ namespace harness = engine::ui::harness;
 namespace ui = engine::ui;
 using physics::scenarios::PoolTable;
 
-constexpr const char* kHand = "Canvas_GamePlay/BallHand";
-constexpr const char* kSlider = "Canvas_GamePlay/Panel_Power/SliderCue";
-
-float Wrap180(float degrees) {
-    degrees = std::fmod(degrees + 180.0f, 360.0f);
-    return (degrees < 0 ? degrees + 360 : degrees) - 180;
-}
+using namespace snooker_strokes;
 
 struct SnookerTable : ::testing::Test {
     std::unique_ptr<shell::testing::ShellFixture> fx;
@@ -74,8 +69,6 @@ struct SnookerTable : ::testing::Test {
     static Snooker_GameManager& GM() { return Snooker_GameManager::Instance(); }
     static Snooker_CueController& Cue() { return *Snooker_CueController::Instance; }
     static PoolTable& Table() { return *Snooker_SpawnBallsScript::Instance->table; }
-    static TablePoint Ball(int n) { return Snooker_SpawnBallsScript::Instance->BallAt(n); }
-    static ui::Vec2 Screen(TablePoint p) { return TableCamera().WorldToScreenPoint({p.x, p.y}); }
     std::string Bubble() {
         auto* clocks = Snooker_GameControllerScript::Instance.get();
         return clocks ? clocks->ShownText() : "";
@@ -88,47 +81,11 @@ struct SnookerTable : ::testing::Test {
         return fx->StepUntil([&] { return Cue().isServer && !Cue().ballsInMovement && Cue().cueVisible && !GM().stopTimer; }, 60 * 30);
     }
 
-    // Turns the cue as a player does, with vertical drags right of the cue ball, watching the
-    // aim until it points where wanted.
-    void AimAt(float degrees) {
-        auto* es = ui::EventSystem::current.get();
-        ASSERT_TRUE(es);
-        const TablePoint cue = Ball(kCueBall);
-        const ui::Vec2 right = Screen({std::min(cue.x + 1.2f, 6.5f), -3.0f});
-        const float x = cue.x + 1.2f > 6.5f ? Screen({cue.x - 1.2f, 0}).x : right.x;
-        const float sign = cue.x + 1.2f > 6.5f ? -1.0f : 1.0f;
-        const float y0 = ui::Screen::height() * 0.5f;
-        for (int attempt = 0; attempt < 40; ++attempt) {
-            const float diff = Wrap180(degrees - Cue().aimAngle);
-            if (std::abs(diff) < 0.02f) break;
-            float y = y0;
-            es->PointerDown(x, y);
-            es->PointerMove(x, y + 12);
-            for (int i = 0; i < 60; ++i) {
-                const float d = Wrap180(degrees - Cue().aimAngle);
-                if (std::abs(d) < 0.02f) break;
-                const float step = std::abs(d) > 25 ? 100.0f : std::abs(d) > 1.5f ? 20.0f : std::abs(d) > 0.05f ? 3.0f : 1.0f;
-                y += sign * (d > 0 ? step : -step);
-                if (y < 60 || y > ui::Screen::height() - 60) break;
-                es->PointerMove(x, y);
-            }
-            es->PointerUp(x, y);
-            fx->Step(1);
-        }
-        EXPECT_NEAR(Wrap180(degrees - Cue().aimAngle), 0, 0.05f);
-    }
-    // Pulls the power slider down by this many canvas units and lets go.
-    void Strike(float pull) {
-        ASSERT_TRUE(harness::Drag(kSlider, {0, -pull}, 8));
-        fx->Step(1);
-    }
-    // Drags the hand over the cue ball to a point of the table.
-    bool PlaceCueBall(TablePoint target) {
-        const ui::Vec2 from = harness::CenterOf(*harness::FindByPath(kHand));
-        const ui::Vec2 to = Screen(target);
-        const bool made = harness::Drag(kHand, to - from, 6);
-        fx->Step(2);
-        return made;
+    void AimAt(float degrees) { EXPECT_TRUE(snooker_strokes::AimAt(degrees, Frames())); }
+    void Strike(float pull) { ASSERT_TRUE(snooker_strokes::Strike(pull, Frames())); }
+    bool PlaceCueBall(TablePoint target) { return snooker_strokes::PlaceCueBall(target, Frames()); }
+    snooker_strokes::Frames Frames() {
+        return [this](long long n) { fx->Step(n); };
     }
     bool ShotEnded() {
         return fx->StepUntil([&] { return !Cue().dataSent && !Cue().ballsInMovement; }, 60 * 60);
@@ -141,37 +98,6 @@ struct SnookerTable : ::testing::Test {
         return false;
     }
 };
-
-// A straight line from the cue ball through the 8 to a corner, clear of every other ball.
-struct EightShot {
-    TablePoint cue;
-    float angle;
-};
-std::optional<EightShot> PlanEightShot() {
-    const TablePoint eight = Snooker_SpawnBallsScript::Instance->BallAt(kEightBall);
-    const std::vector<TablePoint> balls = Snooker_SpawnBallsScript::Instance->ObjectBalls(true);
-    const TablePoint corners[] = {{PoolTable::kLeft, PoolTable::kTop}, {PoolTable::kRight, PoolTable::kTop},
-                                  {PoolTable::kLeft, PoolTable::kBottom}, {PoolTable::kRight, PoolTable::kBottom}};
-    auto clearOf = [&](TablePoint a, TablePoint b) {
-        const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-        for (const TablePoint& p : balls) {
-            if (p == eight) continue;
-            const float t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0f, 1.0f);
-            if (std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y) < 0.42f) return false;
-        }
-        return true;
-    };
-    for (const TablePoint& pocket : corners) {
-        const float dx = pocket.x - eight.x, dy = pocket.y - eight.y, l = std::hypot(dx, dy);
-        const TablePoint u{dx / l, dy / l};
-        const TablePoint ghost{eight.x - u.x * 0.38f, eight.y - u.y * 0.38f};
-        const TablePoint cue{ghost.x - u.x * 0.7f, ghost.y - u.y * 0.7f};
-        if (!kBedArea.Contains(cue) || TooCloseToAnyBall(cue, balls)) continue;
-        if (!clearOf(cue, ghost) || !clearOf(eight, pocket)) continue;
-        return EightShot{cue, std::atan2(u.y, u.x) * 180.0f / std::numbers::pi_v<float>};
-    }
-    return std::nullopt;
-}
 
 TEST_F(SnookerTable, APracticeGameIsPlayedByStrikesToTheResultScreen) {
     Enter();
@@ -197,7 +123,7 @@ TEST_F(SnookerTable, APracticeGameIsPlayedByStrikesToTheResultScreen) {
             Strike(180);
         } else {
             const TablePoint cue = Ball(kCueBall), eight = Ball(kEightBall);
-            AimAt(std::atan2(eight.y - cue.y, eight.x - cue.x) * 180.0f / std::numbers::pi_v<float>);
+            AimAt(DegreesTo(cue, eight));
             Strike(40);
         }
         ASSERT_TRUE(ShotEnded());

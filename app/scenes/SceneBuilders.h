@@ -26,6 +26,7 @@ void BuildLudoGame(const AppConfig& config);
 void BuildSnookerMain(const AppConfig& config);
 void BuildSoccerMain(const AppConfig& config);
 void BuildDiceGame(const AppConfig& config);
+void BuildSnookerGame(const AppConfig& config);
 void BuildDiceRollerDemo(const AppConfig& config);
 // A game scene until the game's table replaces it.
 void BuildGamePlaceholder(const AppConfig& config);

@@ -56,8 +56,8 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Game", scenes::BuildDiceGame);
     add("DICE_RollerDemo", scenes::BuildDiceRollerDemo);
     add("LUDO_Game", scenes::BuildLudoGame);
-    for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
-        add(game, scenes::BuildGamePlaceholder);
+    add("SNOOKER_Game", scenes::BuildGamePlaceholder);
+    add("SOCCER_Game", scenes::BuildSoccerGame);
     InstallPreGameHooks();
 }
 

@@ -30,6 +30,7 @@ void BuildDiceRollerDemo(const AppConfig& config);
 // A game scene until the game's table replaces it.
 void BuildGamePlaceholder(const AppConfig& config);
 void BuildWhotGame(const AppConfig& config);
+void BuildSoccerGame(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

@@ -8,7 +8,7 @@ namespace {
 
 namespace harness = engine::ui::harness;
 
-TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanelsAndSoccerHasNoFrame) {
+TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanels) {
     AppFixture f;
     Global::GameName = GAME_NAME::SNOOKER;
     f.Enter("SNOOKER_Game");
@@ -25,11 +25,6 @@ TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanelsAndSoccerHasNoFrame) {
         f.harness().StepSeconds(0.6);
     }
     EXPECT_FALSE(AppFixture::Shown("Canvas_InGame/Layer_Sliders"));
-
-    Global::GameName = GAME_NAME::SOCCER;
-    f.Enter("SOCCER_Game");
-    f.Step();
-    EXPECT_EQ(harness::FindByPath("Canvas_InGame"), nullptr);
 }
 
 }  // namespace

@@ -15,39 +15,13 @@
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/SoccerShots.h"
 
 namespace {
 
 namespace harness = engine::ui::harness;
 using namespace SOCCER;
-
-constexpr const char* kPitch = "Canvas_GamePlay/Pitch/Disc_";
-
-// A pull of own disc `unit` that ends with the ball resting deep in the goal the user attacks,
-// found by replaying candidates on a pitch of its own from the table as it stands (the
-// computer keeper already at the place it chose).
-std::optional<Vec3> ScoringPull(const Soccer_GameManager& match, int unit) {
-    const Side side = match.MySide();
-    const float forward = side == Side::Owner ? 1.0f : -1.0f;
-    for (float pull : {1.0f, 1.5f, 2.0f, 2.5f, 3.0f}) {
-        for (int step = 0; step <= 40; ++step) {
-            const float degrees = static_cast<float>((step + 1) / 2) * (step % 2 ? 1.0f : -1.0f) * 0.75f;
-            SoccerTable table;
-            table.Place(PlacementFor(match.match), match.TeamCount());
-            table.Apply(match.table.ViewOf(side), side);
-            if (match.match.GameType == GAME_TYPE::PENALTY && match.match.GoalKeeperSite) {
-                const Vec3 keeper = table.Disc(Opposite(side), 0);
-                table.MoveDisc(Opposite(side), 0, {keeper.x, *match.match.GoalKeeperSite, keeper.z});
-            }
-            const float a = degrees * 3.14159265f / 180;
-            const Vec3 p{-forward * pull * std::cos(a), -pull * std::sin(a), 0};
-            const auto shot = ShotFromPull(unit, p, 1);
-            table.Replay(side, unit - 1, shot->impulse);
-            if (forward * table.Ball().x >= limit_x + 0.8f) return p;
-        }
-    }
-    return std::nullopt;
-}
+using soccer_shots::ScoringPull;
 
 struct SoccerPractice : AppFixture {
     explicit SoccerPractice(GAME_TYPE type, GAME_FORMATION formation = GAME_FORMATION::FORMATION_122) {
@@ -67,11 +41,7 @@ struct SoccerPractice : AppFixture {
     bool WaitForMyShot(long long frames = 60 * 30) {
         return StepUntil([] { return Match().IsMyTurn() && Match().CanShoot(); }, frames);
     }
-    // Drags own disc `unit` by `pull` world units: the pointer moves that far from the disc.
-    static bool Pull(int unit, Vec3 pull) {
-        const float ppu = View().Camera().PixelsPerUnit();
-        return harness::Drag(kPitch + std::to_string(unit), {pull.x * ppu, pull.y * ppu}, 6);
-    }
+    static bool Pull(int unit, Vec3 pull) { return soccer_shots::Pull(unit, pull); }
     static bool Shown(const std::string& path) { return AppFixture::Shown(path); }
 };
 

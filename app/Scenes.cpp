@@ -75,7 +75,7 @@ void RegisterScenes(const AppConfig& given) {
     add("LUDO_Tournament", scenes::BuildLudoTournament);
     add("UploadBotImage", scenes::BuildBotAdmin);
     add("SNOOKER_Game", scenes::BuildSnookerGame);
-    add("SOCCER_Game", scenes::BuildGamePlaceholder);
+    add("SOCCER_Game", scenes::BuildSoccerGame);
     InstallPreGameHooks();
 }
 

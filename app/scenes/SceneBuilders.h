@@ -38,6 +38,7 @@ void BuildDiceTournament(const AppConfig& config);
 void BuildLudoTournament(const AppConfig& config);
 // The bot administration "UploadBotImage".
 void BuildBotAdmin(const AppConfig& config);
+void BuildSoccerGame(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

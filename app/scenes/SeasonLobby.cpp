@@ -220,8 +220,9 @@ void RankRow(engine::GameObject& row) {
     RankCells(row, row.AddComponent<Season_Rank_Item>());
 }
 
+// The board's list: rows made from the row template, stacked from the top.
 template <class Board>
-void RowsAndOwnRow(engine::GameObject& page, Board& board, float y) {
+void RowList(engine::GameObject& page, Board& board, float y) {
     auto& content = ui::MakePassThroughPanel(page, "Panel_Content", ui::Centre(kRowWidth, 7 * kRowHeight, -380, y));
     auto& layout = content.AddComponent<ui::VerticalLayoutGroup>();
     layout.spacing = 6;
@@ -229,6 +230,11 @@ void RowsAndOwnRow(engine::GameObject& page, Board& board, float y) {
     layout.childForceExpandWidth = false;
     board.Panel_Content = content;
     board.Prefab_Item = {"Season_Rank_Item", RankRow};
+}
+
+template <class Board>
+void RowsAndOwnRow(engine::GameObject& page, Board& board, float y) {
+    RowList(page, board, y);
     auto& own = Hidden(ui::MakeBlockingPanel(page, "Player_Item", ui::Centre(kRowWidth, kRowHeight, -380, y - 4.2f * kRowHeight - 20), Look().highlight));
     auto& item = own.AddComponent<Season_Rank_Item>();
     RankCells(own, item);
@@ -276,13 +282,7 @@ void FinalBoard(engine::GameObject& ranking) {
     Title(panel, "Season final", 460, 50);
     board.BTN_Back = NewButton(panel, "BTN_Back", "BACK", ui::Centre(240, 90, -800, 430));
     board.BTN_Share = NewButton(panel, "BTN_Share", "SHARE", ui::Centre(240, 90, 800, 430));
-    auto& content = ui::MakePassThroughPanel(panel, "Panel_Content", ui::Centre(kRowWidth, 7 * kRowHeight, -380, 60));
-    auto& layout = content.AddComponent<ui::VerticalLayoutGroup>();
-    layout.spacing = 6;
-    layout.childForceExpandHeight = false;
-    layout.childForceExpandWidth = false;
-    board.Panel_Content = content;
-    board.Prefab_Item = {"Season_Rank_Item", RankRow};
+    RowList(panel, board, 60);
     auto& off = Hidden(ui::MakePassThroughPanel(panel, "Panel_Off", ui::Centre(kRowWidth, 300, -380, 60)));
     NewText(off, "TXT_Off", ui::Fill(), 34, "The final results show when the season's final opens.");
     board.Panel_Off = off;

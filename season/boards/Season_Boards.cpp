@@ -10,11 +10,13 @@
 #include "core/ShellCalls.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
 #include "core/caches/DownloadTextureManager.h"
+#include "core/caches/Player_Item.h"
 #include "match/season/SeasonCalendar.h"
 #include "platform/backend/Requests.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/TextFormat.h"
+#include "season/SeasonUi.h"
 #include "season/lobby/Season_Home_Manager.h"
 
 namespace ui = engine::ui;
@@ -53,15 +55,13 @@ void SendBoard(const char* eventKey, const char* attribute, const std::string& k
     request.Send(std::move(done));
 }
 
+using season::view::SetShown;
+
 void Put(const engine::Ref<ui::Text>& text, const std::string& value, bool shown) {
-    if (!text) return;
-    text->text = value;
-    text->gameObject().SetActive(shown);
+    season::view::Put(text, value);
+    SetShown(text, shown);
 }
 
-void SetShown(const engine::Ref<ui::Text>& text, bool shown) {
-    if (text) text->gameObject().SetActive(shown);
-}
 
 void BackToLobby() {
     if (Season_Home_Manager::Instance) Season_Home_Manager::Instance->Back_Page();
@@ -146,21 +146,11 @@ void Season_Rank_Item::Set_Properties(std::int32_t rank, const std::string& play
     }
 }
 
+// A board row shows no one for an empty ID or a seat without a player ("no").
 void Season_Rank_Item::Update() {
     std::string lower = PLAYERID;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    auto& names = DownloadPlayerInfoManager::Instance;
-    if (lower.empty() || lower == "no" || !names) return;
-    if (!names->IsKnown(PLAYERID)) return names->Insert_PlayerID(PLAYERID);
-    auto info = names->PlayerInfoDic.find(PLAYERID);
-    if (info == names->PlayerInfoDic.end()) return;
-    if (TXT_Name) TXT_Name->text = info->second[0];
-    auto& avatars = DownloadTextureManager::Instance;
-    const std::string& imageId = info->second[1];
-    if (!avatars || imageId.empty()) return;
-    if (!avatars->IsAsked(imageId)) return avatars->Insert_ImageID(imageId);
-    auto picture = avatars->ImageDic.find(imageId);
-    if (picture != avatars->ImageDic.end() && IMG_PIC) IMG_PIC->sprite = picture->second;
+    if (!lower.empty() && lower != "no") ShowCachedPlayer(PLAYERID, TXT_Name.get(), IMG_PIC.get());
 }
 
 Season_Daily::Season_Daily() : Season_PeriodBoard(kDaily) {}

@@ -10,6 +10,7 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/ui/TextFormat.h"
+#include "season/SeasonUi.h"
 
 namespace ui = engine::ui;
 
@@ -38,22 +39,16 @@ std::string DrawNote(bool daily, std::int32_t firstPrize) {
 
 namespace {
 
-void Put(const engine::Ref<ui::Text>& text, const std::string& value) {
-    if (text) text->text = value;
-}
+using season::view::Bind;
+using season::view::Put;
+using season::view::SetShown;
 
-template <class Widget>
-void SetShown(const engine::Ref<Widget>& widget, bool shown) {
-    if (widget) widget->gameObject().SetActive(shown);
-}
+
 
 void SetOn(const engine::Ref<ui::Button>& button, bool on) {
     if (button) button->interactable = on;
 }
 
-void Bind(const engine::Component& owner, const engine::Ref<ui::Button>& button, std::function<void()> action) {
-    if (button) button->onClick.AddListener(ui::OwnedBy(owner), std::move(action));
-}
 
 // The first other player of the list: entry 0, or entry 1 when entry 0 is the user.
 std::string Opponent() {

@@ -10,12 +10,15 @@
 #include "platform/backend/Requests.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/ui/TextFormat.h"
+#include "season/SeasonUi.h"
 #include "season/boards/Season_Boards.h"
 #include "season/lobby/Season_Home_Manager.h"
 
 namespace ui = engine::ui;
 
 namespace {
+
+using season::view::SetShown;
 
 template <class Page>
 void Bind(Page& page, const engine::Ref<ui::Button>& button, void (Page::*action)()) {
@@ -34,10 +37,6 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
 }
 
-template <class Widget>
-void SetShown(const engine::Ref<Widget>& widget, bool shown) {
-    if (widget) widget->gameObject().SetActive(shown);
-}
 
 std::string Amount(const std::vector<std::int32_t>& prizes, std::size_t place, const char* pattern) {
     const std::int64_t amount = place < prizes.size() ? prizes[place] : 0;

@@ -7,6 +7,7 @@
 #include "match/season/SeasonCalendar.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/ui/TextFormat.h"
+#include "season/SeasonUi.h"
 
 namespace season {
 
@@ -24,13 +25,12 @@ std::string GamesLeftText(std::int32_t cap, std::int32_t counter) {
 
 namespace {
 
+using season::view::Put;
+
 constexpr std::int32_t kZoneSeconds = 3600;  // the championship counts its days in UTC+1
 
 std::int64_t Now() { return engine::Clock::Current().NowUtcSeconds(); }
 
-void Put(engine::Ref<engine::ui::Text>& text, const std::string& value) {
-    if (text) text->text = value;
-}
 
 std::string DailyText(std::int32_t daily) {
     return "<size=15>TODAY</size>\n<size=20><color=white>" + std::to_string(daily) + "</color></size>";

@@ -77,7 +77,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddFriendEvents(events, services);
     account::AddAccountEvents(events, services, config.account);
     season::AddSeasonEvents(events, services);
-    cups = std::make_unique<cup::Cups>(*db, clock, sessions);
+    cups = std::make_unique<cup::Cups>(io, *db, clock, sessions, config.cups);
     cups->AddEvents(events);
     events::AddBlockedGuard(events, router, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
@@ -140,6 +140,7 @@ Server::~Server() = default;
 
 void Server::Stop() {
     pruneTimer.cancel();
+    cups->Stop();
     drawTimer.cancel();
     api->Stop();
     http->Stop();

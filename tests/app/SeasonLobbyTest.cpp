@@ -372,8 +372,8 @@ TEST(SeasonLobbyTest, GamesLeftReadCastedAtTheCapAndThePointsBoxOnlyCountsUp) {
 
     const std::string box = "Panel_Bottom/Wuzo_Points/";
     auto daily = [&] { return f.Text(box + "TXT_WP_Daily"); };
-    EXPECT_EQ(f.Text(box + "TXT_WP_Total"), "THIS WEEK\n12");
-    // The box took the counters when it first showed; it glides up through the values between.
+    // The box counts up to the counters the season player data brought, then follows them up.
+    ASSERT_TRUE(f.StepUntil([&] { return f.Text(box + "TXT_WP_Total") == "THIS WEEK\n12" && daily() == "TODAY\n4"; }));
     Global::WP_Daily = 6;
     std::vector<std::string> seen;
     for (int frame = 0; frame < 400 && daily() != "TODAY\n6"; ++frame) {

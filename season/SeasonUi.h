@@ -26,4 +26,8 @@ inline void Bind(const engine::Component& owner, const engine::Ref<engine::ui::B
     if (button) button->onClick.AddListener(engine::ui::OwnedBy(owner), std::move(action));
 }
 
+// A shot of the screen through the share sheet, with the championship's invitation and the
+// product site's address.
+void ShareScreen(engine::Component& owner);
+
 }  // namespace season::view

@@ -161,6 +161,7 @@ void Season_PeriodBoard::Start() {
     wired_ = true;
     if (Toggle_Today) Toggle_Today->onValueChanged.AddListener(ui::OwnedBy(*this), [this](bool on) { Change_Value(on); });
     if (BTN_Back) BTN_Back->onClick.AddListener(ui::OwnedBy(*this), [this] { Click_Back(); });
+    season::view::Bind(*this, BTN_Share, [this] { season::view::ShareScreen(*this); });
 }
 
 void Season_PeriodBoard::Show() {
@@ -226,6 +227,7 @@ void Season_PeriodBoard::Click_Back() { BackToLobby(); }
 
 void Season_Final::Start() {
     if (BTN_Back) BTN_Back->onClick.AddListener(ui::OwnedBy(*this), [this] { Click_Back(); });
+    season::view::Bind(*this, BTN_Share, [this] { season::view::ShareScreen(*this); });
 }
 
 void Season_Final::Show() {

@@ -86,6 +86,7 @@ void Game_SeasonResult::Start() {
     for (auto* rematch : {&BTN_KZ_Rematch, &BTN_BL_Rematch}) Bind(*this, *rematch, [this] { Click_Rematch(); });
     for (auto* next : {&BTN_KZ_Continue, &BTN_BL_Continue}) Bind(*this, *next, [this] { Click_Continue(); });
     Bind(*this, BTN_Rank_Continue, [this] { Click_Rank_Continue(); });
+    for (auto* share : {&BTN_KZ_Share, &BTN_Rank_Share}) Bind(*this, *share, [this] { season::view::ShareScreen(*this); });
     SetShown(BTN_KZ_Rate, false);
     if (!Global::IsMultiMode)
         for (auto* button : {&BTN_KZ_Again, &BTN_BL_Again, &BTN_KZ_Rematch, &BTN_BL_Rematch}) SetOn(*button, false);
@@ -174,7 +175,10 @@ void Game_SeasonResult::Click_Continue() {
 
 void Game_SeasonResult::Click_Rank_Continue() { ToMain(false); }
 
-void Game_SeasonDraw::Start() { Bind(*this, BTN_Continue, [this] { Click_Continue(); }); }
+void Game_SeasonDraw::Start() {
+    Bind(*this, BTN_Continue, [this] { Click_Continue(); });
+    Bind(*this, BTN_Share, [this] { season::view::ShareScreen(*this); });
+}
 
 void Game_SeasonDraw::OnEnable() {
     const auto& prizes = daily ? Global::PrizesDaily : Global::PrizesWeekly;

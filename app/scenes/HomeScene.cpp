@@ -54,7 +54,7 @@ void BuildHome(const AppConfig& config) {
     BuildNormalHome(normal, normal.AddComponent<Normal_Home_Manager>(), config);
     manager.Canvas_Normal = normal;
     auto& competition = HiddenCanvas("Canvas_Competition");
-    BuildChampionship(competition, competition.AddComponent<Season_Home_Manager>(), config.services);
+    BuildChampionship(competition, competition.AddComponent<Season_Home_Manager>(), config);
     manager.Canvas_Competition = competition;
 }
 

@@ -41,11 +41,6 @@ engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, co
     return page;
 }
 
-// A page shown without the bottom bar gets its own way back.
-void BackButton(engine::GameObject& page, Season_Home_Manager& lobby) {
-    Button(page, "BTN_Back", "BACK", ui::Centre(240, 90, -800, 430), [&lobby] { lobby.Back_Page(); }, lobby);
-}
-
 void TopBar(engine::GameObject& canvas, Season_Home_Manager& lobby) {
     auto& bar = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, Look().bar));
     lobby.Panel_Top = bar;
@@ -311,16 +306,9 @@ void RankingPage(engine::GameObject& canvas, Season_Home_Manager& lobby) {
     ranking.Panel_Final = page.GetChild(page.childCount() - 1);
 }
 
-// The pages the rest of the app builds later: a title and a way back.
-engine::Ref<engine::GameObject> SimplePage(engine::GameObject& canvas, Season_Home_Manager& lobby, const char* name, const char* title) {
-    auto& page = Page(canvas, name, title);
-    BackButton(page, lobby);
-    return page;
-}
-
 }  // namespace
 
-void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, const account::ServiceSettings& services) {
+void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, const AppConfig& config) {
     ModePage(canvas, lobby);
     RegisterPage(canvas, lobby);
     GamesPage(canvas, lobby);
@@ -329,9 +317,11 @@ void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, c
                               lobby.Panel_DailyRanking);
     PeriodBoard<Season_Weekly>(canvas, lobby, "Panel_WeeklyRanking", "Weekly board", "Panel_This", "Panel_Last", true,
                                lobby.Panel_WeeklyRanking);
-    lobby.Panel_Profile = SimplePage(canvas, lobby, "Panel_Profile", "Profile");
-    lobby.Panel_Setting = SimplePage(canvas, lobby, "Panel_Setting", "Settings");
-    lobby.Panel_More = BuildMoneyPage(canvas, services, [&lobby] { lobby.Back_Page(); }, lobby);
+    // The pages shown without the bottom bar carry their own way back.
+    auto back = [&lobby] { lobby.Back_Page(); };
+    lobby.Panel_Profile = BuildProfilePage(canvas, config, back, lobby);
+    lobby.Panel_Setting = BuildSettingsPage(canvas, config, back, lobby);
+    lobby.Panel_More = BuildMoneyPage(canvas, config.services, back, lobby, config.chatUrl);
     TopBar(canvas, lobby);
     BottomBar(canvas, lobby);
     HelpTour(canvas, lobby);

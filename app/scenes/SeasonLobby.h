@@ -1,6 +1,6 @@
 #pragma once
 
-#include "account/WebService.h"
+#include "app/Scenes.h"
 #include "platform/engine/GameObject.h"
 
 class Season_Home_Manager;
@@ -8,6 +8,6 @@ class Season_Home_Manager;
 namespace app::scenes {
 
 // The championship home's pages and bars on the home scene's championship canvas.
-void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, const account::ServiceSettings& services);
+void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, const AppConfig& config);
 
 }  // namespace app::scenes

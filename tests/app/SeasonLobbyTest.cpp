@@ -88,6 +88,10 @@ struct LobbyFixture : AppFixture {
         engine::PlayerPrefs::SetInt("SEASON_RULE", 1);
         Script("COMPETITION_SEASON_LOAD", SeasonLoad(status));
         Script("COMPETITION_SEASON_PLAYER_DATA_LOAD", PlayerData(4, 12));
+        Json record = Record();
+        record["NickName"] = name;
+        record["PlayerID"] = "ME";
+        Script("LOAD_DATA_PLAYER", Json{{"scriptData", {{"PlayerData", record}}}});
         Enter("6_Home");
         EXPECT_TRUE(StepUntil([] { return Shown("Canvas_Competition") || Shown("Canvas_Mode"); }, 1200));
         EXPECT_TRUE(StepUntil([this] { return !LoadingShown(); }, 1200));
@@ -127,6 +131,8 @@ TEST(SeasonLobbyTest, ARegisteredPlayerGoesFromTheModePageToEveryPageAndBack) {
         f.Step();
         EXPECT_EQ(f.Lobby().currentPage, c.current);
         EXPECT_TRUE(f.Page(c.page));
+        // The profile page loads the player's record behind the loading panel first.
+        ASSERT_TRUE(f.StepUntil([&] { return harness::CanReach("Canvas_Competition/" + std::string(c.back)); }));
         ASSERT_TRUE(f.Click(c.back));
         f.Step();
         EXPECT_EQ(f.Lobby().currentPage, PAGES::MODE);
@@ -232,6 +238,8 @@ TEST(SeasonLobbyTest, AFirstVisitWalksTheTourBackAndForthAndStartsOnTheModePage)
 TEST(SeasonLobbyTest, ThePlayerWithoutANicknameMeetsTheProfilePageFirst) {
     LobbyFixture f(1, true, "");
     EXPECT_EQ(f.Lobby().currentPage, PAGES::PROFILE);
+    // The page offers the way on (a nickname) besides the way back.
+    ASSERT_TRUE(f.StepUntil([&] { return f.Page("Panel_Profile/BTN_EDIT"); }));
     EXPECT_TRUE(f.Page("Panel_Profile/BTN_Back"));
 }
 

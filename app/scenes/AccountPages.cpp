@@ -446,6 +446,10 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvas, const AppConfi
     for (const Link& l : links)
         Button(page, l.name, l.label, side.Next(90), [&settings, click = l.click] { (settings.*click)(); }, settings)
             .GetComponent<ui::Image>()->color = Look().actionButton;
+    settings.administrators = config.adminPhones;
+    auto& admin = Button(page, "BTN_Admin", "BOT ACCOUNTS", ui::Centre(420, 90, -350, -400), [&settings] { settings.Click_Admin(); }, settings);
+    admin.SetActive(false);
+    settings.BTN_Admin = admin;
     auto& lock = PopUp(page, "Panel_Locking", "Cash lock");
     settings.Panel_Locking = lock;
     ui::Column form(200, 800, 30);

@@ -406,8 +406,10 @@ engine::GameObject& BuildProfilePage(engine::GameObject& canvas, const AppConfig
     }
     profile.TXT_CashBalance->color = Look().highlight;
     profile.TXT_TotalWinCoins = TextRef(page, "TXT_TotalWinCoins", info.Next(110), 38);
+    const auto open = ButtonRef(page, "BTN_Statistics", "WEEKLY STATISTICS", info.Next(90, 460), Look().button);
+    // Made after the page's own controls, so that it covers them.
     auto& stats = StatisticsPanel(page, profile);
-    Button(page, "BTN_Statistics", "WEEKLY STATISTICS", info.Next(90, 460), [&stats] { stats.SetActive(true); }, profile);
+    open->onClick.AddListener(ui::OwnedBy(profile), [&stats] { stats.SetActive(true); });
     profile.Panel_Camera = BuildCapturePage(page, "Panel_Camera", config, page, profile);
     return page;
 }

@@ -8,6 +8,7 @@
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
 #include "games/ludo/Ludo_GameManager.h"
+#include "games/snooker/table/Snooker_GameManager.h"
 #include "match/challenge/InviteObjects.h"
 #include "match/main/GameSpec.h"
 #include "platform/engine/Scene.h"
@@ -32,6 +33,13 @@ void InstallPreGameHooks() {
         auto& ludo = LUDO::Ludo_GameManager::Instance();
         ludo.resetAllData();
         ludo.requiredPlayers = players;
+    };
+    match_main::Hooks().snookerOpening = [](const match_main::SnookerOpening& opening) {
+        auto& snooker = SNOOKER::Snooker_GameManager::Instance();
+        snooker.resetAllData();
+        snooker.idMy = opening.idMy;
+        snooker.idOpponent = opening.idOpponent;
+        snooker.roomOwner = opening.roomOwner;
     };
 }
 }  // namespace
@@ -61,9 +69,13 @@ void RegisterScenes(const AppConfig& given) {
     add("DICE_Game", scenes::BuildDiceGame);
     add("DICE_RollerDemo", scenes::BuildDiceRollerDemo);
     add("LUDO_Game", scenes::BuildLudoGame);
+    add("SNOOKER_Tournament", scenes::BuildSnookerTournament);
+    add("SOCCER_Tournament", scenes::BuildSoccerTournament);
+    add("DICE_Tournament", scenes::BuildDiceTournament);
+    add("LUDO_Tournament", scenes::BuildLudoTournament);
     add("UploadBotImage", scenes::BuildBotAdmin);
-    for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
-        add(game, scenes::BuildGamePlaceholder);
+    add("SNOOKER_Game", scenes::BuildSnookerGame);
+    add("SOCCER_Game", scenes::BuildSoccerGame);
     InstallPreGameHooks();
 }
 

@@ -20,8 +20,10 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -54,6 +56,7 @@ struct Options {
     int apiClients = 20;
     double apiSeconds = 2;
     std::int64_t stake = 100;
+    int relayThreads = 1;
 };
 
 constexpr auto kPeriod = milliseconds(300);
@@ -99,6 +102,25 @@ long ProcField(pid_t pid, const char* key) {
     return 0;
 }
 long RssKiB(pid_t pid) { return ProcField(pid, "VmRSS:"); }
+
+// CPU ticks of each of a process's threads, by thread ID: how the relay's loops share the load.
+std::map<std::string, long> ThreadTicks(pid_t pid) {
+    std::map<std::string, long> ticks;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        long total = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i == 14 || i == 15) total += std::stol(field);
+        ticks[task.path().filename().string()] = total;
+    }
+    return ticks;
+}
 double TickUs() { return 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK)); }
 
 std::string Phone(int i) { return "0809" + std::to_string(1000000 + i); }
@@ -418,6 +440,7 @@ int main(int argc, char** argv) {
     app.add_option("--procs", o.procs, "load processes the clients are spread over");
     app.add_option("--api-clients", o.apiClients, "clients in the API phase (0: none)");
     app.add_option("--api-seconds", o.apiSeconds, "length of the API phase");
+    app.add_option("--relay-threads", o.relayThreads, "the server's relay event loops");
     CLI11_PARSE(app, argc, argv);
     o.seconds = std::clamp(o.seconds, 0.5, 600.0);
     o.apiSeconds = std::clamp(o.apiSeconds, 0.5, 600.0);
@@ -429,7 +452,7 @@ int main(int argc, char** argv) {
 
     // Plain TCP: the floor is measured without TLS, and the clients dial plain.
     const std::vector<std::string> limits = {"--max-connections", "100000", "--max-connections-per-address", "100000",
-                                             "--tls", "false"};
+                                             "--tls", "false", "--relay-threads", std::to_string(o.relayThreads)};
     test_support::ServerProcess server({}, limits);
     server.SetMaxFiles(65536);
     if (server.Start() == 0) {
@@ -447,15 +470,18 @@ int main(int argc, char** argv) {
     const auto phaseStart = Clock::now() + seconds(10) + milliseconds(20) * clients / o.procs;
     const auto phaseEnd = phaseStart + duration_cast<Clock::duration>(duration<double>(o.seconds));
     long cpu0 = 0, cpu1 = 0, rssStart = 0, rssEnd = 0;
+    std::map<std::string, long> threads0, threads1;
     Tally total = InProcesses(
         o.procs, clients,
         [&](int first, int count) { return RunLoad(server.ApiPort(), ids, first, count, o, phaseStart, phaseEnd); },
         [&] {
             std::this_thread::sleep_until(phaseStart);
             cpu0 = server.CpuTicks();
+            threads0 = ThreadTicks(server.Pid());
             rssStart = RssKiB(server.Pid());
             std::this_thread::sleep_until(phaseEnd);
             cpu1 = server.CpuTicks();
+            threads1 = ThreadTicks(server.Pid());
             rssEnd = RssKiB(server.Pid());
         });
     const double cpuUs = static_cast<double>(cpu1 - cpu0) * TickUs();
@@ -467,6 +493,17 @@ int main(int argc, char** argv) {
     std::printf("  RTT p50 %.2f ms, p99 %.2f ms, max %.2f ms; server CPU %.1f us per heartbeat = %.2fx floor (%.1f us: 1 receive + %d sends)\n",
                 Percentile(total.rttUs, 0.5) / 1e3, Percentile(total.rttUs, 0.99) / 1e3, Percentile(total.rttUs, 1.0) / 1e3,
                 perHeartbeat, floorUs > 0 ? perHeartbeat / floorUs : 0, floorUs, o.players);
+    // The busiest thread is what one core must carry: the load a loop can take grows by the
+    // share it gives away to the others.
+    long busiest = 0, busy = 0;
+    for (const auto& [id, ticks] : threads1) {
+        const long used = ticks - (threads0.count(id) ? threads0[id] : 0);
+        busiest = std::max(busiest, used);
+        busy += used * 100 > (cpu1 - cpu0) ? 1 : 0;
+    }
+    std::printf("  server threads: the busiest carried %.0f%% of the server's CPU, %.0f%% of a core; %ld threads above 1%%\n",
+                cpu1 > cpu0 ? 100.0 * static_cast<double>(busiest) / static_cast<double>(cpu1 - cpu0) : 0,
+                100.0 * static_cast<double>(busiest) * TickUs() / 1e6 / o.seconds, busy);
     std::printf("  server RSS %.1f KB per client over idle; %+ld KB over the phase\n",
                 clients > 0 ? static_cast<double>(rssStart - rssIdle) / clients : 0, rssEnd - rssStart);
     if (o.apiClients > 0) RunApi(server, o, floor.receiveUs + floor.sendUs);

@@ -1,6 +1,7 @@
 #include "games/snooker/table/Snooker_GameRealTimeManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
@@ -51,6 +52,8 @@ void Snooker_GameRealTimeManager::Start() {
         s.SpinPosition = [this](protocol::Vector3 p) { Send_CueSpinPosition(p); };
         s.FaultMessage = [this](const std::string& text) { Send_FaultMessage(text); };
     }
+    if (auto* clocks = Snooker_GameControllerScript::Instance.get())
+        clocks->sendTotalClock = [this](int seconds) { Send_TotalClock(seconds); };
     if (Global::IsMultiMode) {
         if (Snooker_GameViewManager::Instance) Snooker_GameViewManager::Instance->Show_Loading();
         StartCoroutine(OnReadyOnline());
@@ -98,6 +101,9 @@ void Snooker_GameRealTimeManager::Send_CallPocket(int index) {
 }
 void Snooker_GameRealTimeManager::Send_CueSpinPosition(protocol::Vector3 position) {
     if (Global::IsMultiMode) SendPacket(wire::kSpinPosition, wire::WriteVector(position), false);
+}
+void Snooker_GameRealTimeManager::Send_TotalClock(int seconds) {
+    if (Global::IsMultiMode) SendPacket(wire::kTotalClock, wire::WriteNumber(seconds), false);
 }
 void Snooker_GameRealTimeManager::Send_FaultMessage(const std::string& text) {
     if (Global::IsMultiMode) SendPacket(wire::kFaultMessage, wire::WriteText(text));
@@ -166,7 +172,8 @@ bool Snooker_GameRealTimeManager::ReceiveGamePacket(const backend::RtPacket& pac
             if (const auto p = wire::ReadCuePose(data)) cue->R_CueRotPos(*p);
             return true;
         case wire::kSpinPosition:
-            if (const auto p = wire::ReadVector(data); p && !cue->isServer && Snooker_SpinController::Instance)
+            if (const auto p = wire::ReadVector(data);
+                p && std::isfinite(p->x) && std::isfinite(p->y) && !cue->isServer && Snooker_SpinController::Instance)
                 Snooker_SpinController::Instance->changePositionOpponent({p->x, p->y});
             return true;
         case wire::kCueBallLimits:
@@ -191,6 +198,10 @@ bool Snooker_GameRealTimeManager::ReceiveGamePacket(const backend::RtPacket& pac
                 cue->R_GameFinish(*w != Global::UserId);
                 StartLoadGameStatus(0);
             }
+            return true;
+        case wire::kTotalClock:
+            if (const auto n = wire::ReadNumber(data); n && Snooker_GameControllerScript::Instance)
+                Snooker_GameControllerScript::Instance->totalclock2 = static_cast<float>(*n);
             return true;
         case wire::kState: Receive_State(data); return true;
         default: return false;

@@ -5,6 +5,7 @@
 // frame, and the result screens.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ public:
     int currentImage = 1;
     float playerTime = 60;
     bool timeSoundsStarted = false;
+    // A cup game's chess clocks in real seconds: the user's, and the opponent's as last told.
+    float totalclock1 = 180, totalclock2 = 180;
+    int myclock_int = 0;
+    std::function<void(int seconds)> sendTotalClock;
 
     void Awake() override { Instance = this; }
     void Start() override;
@@ -48,6 +53,8 @@ public:
 
 private:
     void RunClock(engine::ui::Image* clock, bool own);
+    // True when the clock ran out and ended the game.
+    bool RunChessClock(bool own);
     void Show(const std::string& text);
     struct Held {
         float due;

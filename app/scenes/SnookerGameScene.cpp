@@ -16,6 +16,7 @@
 #include "match/contexts/Global_Snooker.h"
 #include "match/ingame/ChatLine.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -209,7 +210,7 @@ void BuildSnookerGame(const AppConfig&) {
     root.AddComponent<Snooker_CueController>();
     root.AddComponent<Snooker_TableView>();
     auto& results = root.AddComponent<Snooker_GameViewManager_WinLose>();
-    (void)results;
+    results.AudioClipList = {engine::audio::AudioClips::Get("snooker_win", 2), engine::audio::AudioClips::Get("snooker_lose", 2)};
     GameObject::Create("PotedBallsGUI").AddComponent<Snooker_PotedBallsGUIController>();
 
     auto& canvas = ui::CreateCanvas("Canvas_GamePlay", ui::kLandscape, 0);

@@ -28,6 +28,11 @@ const engine::Logger kLog("SNOOKER");
 Snooker_GameManager& GM() { return Snooker_GameManager::Instance(); }
 bool IsCupGame() { return Global::MaxPlayers == 8; }
 
+void PlaySound(const std::vector<std::shared_ptr<engine::audio::AudioClip>>& clips, std::size_t index) {
+    if (index < clips.size() && clips[index] && CommonSoundManager::Instance)
+        CommonSoundManager::Instance->Play_Effect({clips[index]}, false);
+}
+
 // Whole minutes and seconds, "02:59".
 std::string ChessClock(float seconds) {
     const int whole = std::max(0, static_cast<int>(seconds));
@@ -316,6 +321,7 @@ void Snooker_GameViewManager::Show_UpdateRound(bool isWin) {
 engine::Routine Snooker_GameViewManager_WinLose::Show_Win() {
     IsExistResult = true;
     co_await engine::WaitForSeconds{3};
+    PlaySound(AudioClipList, 0);
     loadWinnerScene();
     Snooker_GameViewManager* views = Snooker_GameViewManager::Instance.get();
     if (IsCupGame()) {
@@ -330,6 +336,7 @@ engine::Routine Snooker_GameViewManager_WinLose::Show_Lose(std::string winner_id
     kLog.Info("Show lose, winner " + winner_id);
     IsExistResult = true;
     co_await engine::WaitForSeconds{7};
+    PlaySound(AudioClipList, 1);
     loadWinnerScene();
     Snooker_GameViewManager* views = Snooker_GameViewManager::Instance.get();
     if (IsCupGame()) {

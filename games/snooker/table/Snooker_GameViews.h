@@ -5,6 +5,7 @@
 // frame, and the result screens.
 
 #include <array>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 
@@ -146,6 +148,7 @@ public:
 class Snooker_GameViewManager_WinLose : public engine::Component {
 public:
     static inline engine::Ref<Snooker_GameViewManager_WinLose> Instance;
+    std::vector<std::shared_ptr<engine::audio::AudioClip>> AudioClipList;  // win, loss
     bool IsExistResult = false;
 
     void Awake() override { Instance = this; }

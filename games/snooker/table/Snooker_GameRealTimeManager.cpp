@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
@@ -40,20 +41,27 @@ void Snooker_GameRealTimeManager::Awake() {
 // and starts the practice game at once.
 void Snooker_GameRealTimeManager::Start() {
     Snooker_CueController* cue = Cue();
+    // The table outlives nothing it sends through: each hook finds this client or does nothing.
+    const engine::Ref<Snooker_GameRealTimeManager> self(*this);
+    auto via = [self](auto send) {
+        return [self, send](auto&&... args) {
+            if (Snooker_GameRealTimeManager* rt = self.get()) (rt->*send)(std::forward<decltype(args)>(args)...);
+        };
+    };
     if (cue) {
         auto& s = cue->send;
-        s.GameFinish = [this](bool isMine) { Send_GameFinish(isMine); };
-        s.Snapshot = [this](const wire::Snapshot& snapshot) { Send_Snapshot(snapshot); };
-        s.CuePose = [this](const wire::CuePose& pose) { Send_Cue_Rotation_Position(pose); };
-        s.FirstShot = [this](const wire::ShotImpulse& shot) { Send_FirstShot(shot); };
-        s.WhiteBallLimit = [this](bool show) { Send_WhiteBallLimite(show); };
-        s.WhiteBallPosition = [this](protocol::Vector3 p) { Send_WhiteBallPosition(p); };
-        s.CallPocket = [this](int index) { Send_CallPocket(index); };
-        s.SpinPosition = [this](protocol::Vector3 p) { Send_CueSpinPosition(p); };
-        s.FaultMessage = [this](const std::string& text) { Send_FaultMessage(text); };
+        s.GameFinish = via(&Snooker_GameRealTimeManager::Send_GameFinish);
+        s.Snapshot = via(&Snooker_GameRealTimeManager::Send_Snapshot);
+        s.CuePose = via(&Snooker_GameRealTimeManager::Send_Cue_Rotation_Position);
+        s.FirstShot = via(&Snooker_GameRealTimeManager::Send_FirstShot);
+        s.WhiteBallLimit = via(&Snooker_GameRealTimeManager::Send_WhiteBallLimite);
+        s.WhiteBallPosition = via(&Snooker_GameRealTimeManager::Send_WhiteBallPosition);
+        s.CallPocket = via(&Snooker_GameRealTimeManager::Send_CallPocket);
+        s.SpinPosition = via(&Snooker_GameRealTimeManager::Send_CueSpinPosition);
+        s.FaultMessage = via(&Snooker_GameRealTimeManager::Send_FaultMessage);
     }
     if (auto* clocks = Snooker_GameControllerScript::Instance.get())
-        clocks->sendTotalClock = [this](int seconds) { Send_TotalClock(seconds); };
+        clocks->sendTotalClock = via(&Snooker_GameRealTimeManager::Send_TotalClock);
     if (Global::IsMultiMode) {
         if (Snooker_GameViewManager::Instance) Snooker_GameViewManager::Instance->Show_Loading();
         StartCoroutine(OnReadyOnline());

@@ -202,6 +202,11 @@ void BuildSnookerGame(const AppConfig&) {
     if (!Global::IsMultiMode) {
         gm.roomOwner = true;
         if (gm.idOpponent.empty()) gm.idOpponent = "BOT_OPPONENT";
+    } else {
+        // The match's own name for the opponent until the badge has the cached nickname.
+        const auto& ids = Global::PlayerIdList;
+        for (std::size_t i = 0; i < ids.size() && i < Global::PlayerNameList.size(); ++i)
+            if (ids[i] == gm.idOpponent) gm.nameOpponent = Global::PlayerNameList[i];
     }
     gm.tableNumber = Global::IsMultiMode ? TableNumberOf(Global_Snooker::GameID) : static_cast<int>(engine::Time::frameCount() % 3);
 

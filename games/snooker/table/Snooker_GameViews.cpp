@@ -181,7 +181,10 @@ void Snooker_Avartar_Controller::Update() {
         cache->Insert_PlayerID(ID);
         return;
     }
-    if (TXT_Name) TXT_Name->text = cache->PlayerInfoDic.at(ID)[0];
+    const std::string& nickname = cache->PlayerInfoDic.at(ID)[0];
+    if (TXT_Name) TXT_Name->text = nickname;
+    // The bubble's texts name the opponent as this badge does.
+    if (ID == GM().idOpponent && !nickname.empty()) GM().nameOpponent = nickname;
 }
 
 void Snooker_Avartar_Controller::Connected() {
@@ -203,7 +206,9 @@ void Snooker_Avartar_Controller::Disconnected() {
 }
 
 void Snooker_Avartar_Controller::Show_Message(const std::string& message) {
-    if (ChatItem) ChatItem->SetProperties(message);
+    if (!ChatItem) return;
+    ChatItem->SetProperties(message);
+    if (ChatItem->TXTPRO) ChatItem->TXTPRO->fontSize = message.find("<sprite") != std::string::npos ? 50.0f : 25.0f;
 }
 
 int Snooker_GameTopViewManager::getPrize_1vs1() { return prize::NetPrize(Global::MaxPlayers, Global::BetPlace); }

@@ -58,7 +58,6 @@ struct SnookerTable : ::testing::Test {
         Global::PlayerIdList = online ? std::vector<std::string>{"me", "bo"} : std::vector<std::string>{};
         Global::PlayerNameList = online ? std::vector<std::string>{"Ada", "Bola"} : std::vector<std::string>{};
         if (match_main::Hooks().snookerOpening) match_main::Hooks().snookerOpening({"me", online ? "bo" : "BOT_OPPONENT", true});
-        GM().nameOpponent = "Bola";
         fx->Enter("SNOOKER_Game");
         fx->Step(2);
     }

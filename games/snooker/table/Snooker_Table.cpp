@@ -675,9 +675,23 @@ void Snooker_CueController::LayPendingTable() {
     m.playersHaveTypes = !table.solidsOwner.empty();
     m.ownSolids = m.playersHaveTypes && table.solidsOwner == table.playerToShoot;
     m.hasCueInHand = table.cueInHand;
+    if (!table.refused.empty()) {
+        // The server took nothing of it: the table is as it says and the turn goes on, with
+        // the pocket call made for it.
+        kLog.Warning("refused by the server: " + table.refused);
+        if (table.playerToShoot == gm.idMy && !IsOver(m)) {
+            isServer = true;
+            shotMyTurnDone = false;
+            gm.stopTimer = false;
+            ballHandVisible = m.hasCueInHand;
+            canShowControllers = true;
+            Later(0.5f, [this] { ShowAllControllers(); });
+            if (Power()) Power()->Show(true);
+        }
+        return;
+    }
     m.calledPocketID = 0;
     m.calledPocket = !PocketCallDue(m);
-    if (!table.refused.empty()) return;
 
     for (int ball : table.potted)
         if (ball != kEightBall && Rack()) Rack()->hidePotedBall(ball - 1);

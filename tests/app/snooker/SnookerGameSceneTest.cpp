@@ -287,6 +287,31 @@ TEST_F(SnookerTable, TheWatcherShowsTheServersVerdictsAndTheEightNeedsACalledPoc
     EXPECT_TRUE(Cue().cueVisible);
 }
 
+TEST_F(SnookerTable, AStrikeTheServerRefusesLeavesItsTableAndTheTurnToShootAgain) {
+    Enter(true);
+    wire::Start start;
+    start.breaker = "me";
+    for (int n = 0; n < kBallCount; ++n) start.balls[static_cast<std::size_t>(n)] = {Ball(n).x, Ball(n).y, kBallPlaneZ};
+    Cue().R_Start(start);
+    Cue().StartGame();
+    if (Snooker_GameViewManager::Instance) Snooker_GameViewManager::Instance->Hide_Loading();
+    ASSERT_TRUE(ReadyToShoot());
+    Strike(900);
+    fx->Step(5);
+    ASSERT_TRUE(Cue().ballsInMovement);
+    wire::Table refused;
+    refused.balls = start.balls;
+    refused.playerToShoot = "me";
+    refused.cueInHand = true;
+    refused.refused = "power out of range";
+    Cue().R_Table(refused);
+    EXPECT_FALSE(Cue().ballsInMovement);
+    EXPECT_NEAR(Ball(kCueBall).x, start.balls[0].x, 1e-5f);
+    EXPECT_NEAR(Ball(3).x, start.balls[3].x, 1e-5f);
+    EXPECT_TRUE(ReadyToShoot());
+    EXPECT_TRUE(Cue().ballHandVisible);
+}
+
 TEST_F(SnookerTable, ACupGamesChessClockRunsOnlyInTheOwnTurnAndIsSentInWholeSeconds) {
     Enter(true, 8);
     std::vector<int> sent;

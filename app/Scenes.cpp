@@ -12,6 +12,8 @@
 #include "match/challenge/InviteObjects.h"
 #include "match/main/GameSpec.h"
 #include "platform/engine/Scene.h"
+#include "core/AvatarPicture.h"
+#include "platform/gallery/FileChooser.h"
 #include "platform/webview/Browser.h"
 
 namespace app {
@@ -42,7 +44,10 @@ void InstallPreGameHooks() {
 }
 }  // namespace
 
-void RegisterScenes(const AppConfig& config) {
+void RegisterScenes(const AppConfig& given) {
+    AppConfig config = given;
+    if (!config.gallery) config.gallery = std::make_shared<gallery::FileChooser>(gallery::PictureFolders(), kMaxPictureFileBytes);
+    if (!config.cameras) config.cameras = camera::SystemCameras();
     auto add = [&config](const char* name, void (*build)(const AppConfig&)) {
         engine::SceneManager::Register(name, [config, build](engine::Scene&) {
             AddPersistentObjects(config);
@@ -64,8 +69,13 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Game", scenes::BuildDiceGame);
     add("DICE_RollerDemo", scenes::BuildDiceRollerDemo);
     add("LUDO_Game", scenes::BuildLudoGame);
+    add("SNOOKER_Tournament", scenes::BuildSnookerTournament);
+    add("SOCCER_Tournament", scenes::BuildSoccerTournament);
+    add("DICE_Tournament", scenes::BuildDiceTournament);
+    add("LUDO_Tournament", scenes::BuildLudoTournament);
+    add("UploadBotImage", scenes::BuildBotAdmin);
     add("SNOOKER_Game", scenes::BuildSnookerGame);
-    add("SOCCER_Game", scenes::BuildGamePlaceholder);
+    add("SOCCER_Game", scenes::BuildSoccerGame);
     InstallPreGameHooks();
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 namespace harness = engine::ui::harness;
 
-TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanelsAndSoccerHasNoFrame) {
+TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanels) {
     AppFixture f;
     Global::GameName = GAME_NAME::SNOOKER;
     Global::IsMultiMode = false;
@@ -28,10 +28,6 @@ TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanelsAndSoccerHasNoFrame) {
         EXPECT_FALSE(b->GetComponent<engine::ui::Button>()->interactable) << button;
     }
 
-    Global::GameName = GAME_NAME::SOCCER;
-    f.Enter("SOCCER_Game");
-    f.Step();
-    EXPECT_EQ(harness::FindByPath("Canvas_InGame"), nullptr);
 }
 
 }  // namespace

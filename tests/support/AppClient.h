@@ -1,10 +1,13 @@
 #pragma once
 
 // One player's app in a client process of its own, against the server binary, driven through
-// the UI as a person would; and the forking of such processes. How an end-to-end test uses it:
+// the UI as a person would; and the forking of such processes. How an end-to-end test (linking
+// app_client, labelled e2e) uses it:
 //
 //   test_support::ServerProcess server{{}, {"--tls", "false"}};   // the app runs without a CA file
-//   const auto ids = test_support::CreateFundedPlayers(server, {"08030000201", "08030000202"}, 5000);
+//   ASSERT_NE(server.Start(), 0);
+//   const std::vector<std::string> phones{"08030000201", "08030000202"};
+//   const auto ids = test_support::CreateFundedPlayers(server, phones, 5000);
 //   const auto runs = test_support::RunClientProcesses(server, 2, [&](std::size_t i, test_support::AppClient& c) {
 //       if (!c.ReachGameScene(phones[i], GAME_NAME::LUDO, 2)) return 1;   // it wrote why
 //       ... play through c.Until(...) and harness clicks, write what it saw: c.Out() << ... << "\n";
@@ -13,7 +16,8 @@
 //   for (const auto& run : runs) ASSERT_TRUE(run.ok) << run.Last();   // run.lines: what it wrote
 //
 // Every step returns false after writing "failed at <step> in <scene>" as its result's last
-// line, so a test reports where a client stopped.
+// line, so a test reports where a client stopped. A game whose rounds are timed on the client
+// as well as on the server plays with PaceToWallClock(true) once at its table.
 
 #include <sys/types.h>
 
@@ -54,9 +58,10 @@ public:
     bool LogIn(const std::string& phone, const std::string& password = "abc123");
     // The game's normal match scene, as the home's game button opens it, on its first page.
     bool OpenMatchScene(GAME_NAME game);
-    // From that page: play, the player count, the proposed stake lowered by `stakeDecrements`
-    // presses, and the search.
+    // From that page: play, the player count (and for Soccer the game type's button,
+    // soccerType), the proposed stake lowered by `stakeDecrements` presses, and the search.
     bool Search(int players, int stakeDecrements = 0);
+    std::string soccerType = "BTN_KickOff";
     // Until the game scene is active and `ready` holds (a table's controller, say).
     bool WaitForGameScene(const std::function<bool()>& ready = {}, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // LogIn, OpenMatchScene, Search and WaitForGameScene in one.

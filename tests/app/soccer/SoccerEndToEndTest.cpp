@@ -6,6 +6,7 @@
 // booked are the stake's net prize for the winner and nothing for the loser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -38,7 +39,14 @@ void TakeTurn(Soccer_GameManager& match, bool scorer) {
     if (!match.IsMyTurn() || !match.CanShoot()) return;
     const bool counts = match.match.FirstShooted || match.match.GameType == GAME_TYPE::PENALTY;
     if (scorer && counts) {
-        for (int unit = match.TeamCount(); unit >= 1; --unit)
+        // The two discs nearest the ball are tried; each try replays many candidate shots.
+        std::vector<int> units;
+        for (int unit = 1; unit <= match.TeamCount(); ++unit) units.push_back(unit);
+        const Vec3 ball = match.table.Ball();
+        std::sort(units.begin(), units.end(),
+                  [&](int a, int b) { return Length(match.MyDisc(a - 1) - ball) < Length(match.MyDisc(b - 1) - ball); });
+        units.resize(std::min<std::size_t>(units.size(), 2));
+        for (int unit : units)
             if (const auto pull = soccer_shots::ScoringPull(match, unit)) {
                 soccer_shots::Pull(unit, *pull);
                 return;

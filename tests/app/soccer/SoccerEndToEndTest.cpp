@@ -29,8 +29,9 @@ constexpr long long kCoins = 5000;
 constexpr const char* kWin = "Canvas_Result/Panel_WIN";
 constexpr const char* kLose = "Canvas_Result/Panel_LOSE";
 
-// One player's turns: the scorer shoots to score whenever a goal would count, everybody else
-// nudges; a keeper confirms where it stands.
+// One player's turns: the scorer shoots to score whenever a goal would count (or drives the ball
+// on when nothing scores from where it lies), everybody else nudges; a keeper confirms where it
+// stands.
 void TakeTurn(Soccer_GameManager& match, bool scorer) {
     if (match.IsKeeping()) {
         harness::Click(std::string("Canvas_GamePlay/Panel_Penalty/BTN_Confirm_") + (match.IsOwner ? "A" : "B"));
@@ -51,6 +52,10 @@ void TakeTurn(Soccer_GameManager& match, bool scorer) {
                 soccer_shots::Pull(unit, *pull);
                 return;
             }
+        // Nothing scores from here: the nearest disc drives the ball on to a better place.
+        const Vec3 towards = ball - match.MyDisc(units.front() - 1);
+        soccer_shots::Pull(units.front(), towards * (-2 / Length(towards)));
+        return;
     }
     soccer_shots::Pull(1, soccer_shots::GentlePull(match));
 }

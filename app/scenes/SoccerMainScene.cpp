@@ -128,8 +128,8 @@ void BuildSoccerMain(const AppConfig& config) {
     SidePage(canvas, "Panel_Formation", "Formation", top.Panel_Formation, [&top] { top.GoToMode(); }, top);
     FormationPicker(*top.Panel_Formation);
     SidePage(canvas, "Panel_Friend", "Friends", top.Panel_Friend, [&top] { top.GoToMode(); }, top);
-    SidePage(canvas, "Panel_Profile", "Profile", top.Panel_Profile, [&top] { top.GoToMode(); }, top);
-    SidePage(canvas, "Panel_Setting", "Settings", top.Panel_Setting, [&top] { top.GoToMode(); }, top);
+    top.Panel_Profile = BuildProfilePage(canvas, config, [&top] { top.GoToMode(); }, top);
+    top.Panel_Setting = BuildSettingsPage(canvas, config, [&top] { top.GoToMode(); }, top);
     top.Panel_ManageFunds = BuildFundsPanel(canvas, "Panel_ManageFunds", config.services, [&top] { top.GoToMode(); }, top);
     Header(canvas, top);
     RulePanel(canvas, top);

@@ -1,16 +1,16 @@
-// LUDO_2 on the real server binary, each player a client process of its own driven through
-// the UI: the players meet, roll and tap their lit seeds (the second lets its first turns run
-// out, so the automatic play takes them), and play to the result; both see the same winner and
-// the winner's balance is the stake's net prize, as the server booked it.
+// LUDO_2 and LUDO_4 on the real server binary, each player a client process of its own driven
+// through the UI: the players meet, roll and tap their lit seeds (some let their first turns run
+// out, so the automatic play takes them), and play to the result screens; every table names the
+// same winner, the winner sees the winner screen and the others the loser screen, and each
+// player's balances, as the client shows them and as the server booked them, are the stake less
+// and the net prize for the winner alone.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "core/Global.h"
 #include "games/ludo/table/LudoGameController.h"
-#include "match/rules/PrizeRules.h"
 #include "platform/engine/testing/UiHarness.h"
-#include "tests/support/AppClient.h"
+#include "tests/app/GameResultLines.h"
 
 namespace {
 
@@ -18,10 +18,9 @@ namespace harness = engine::ui::harness;
 using LUDO::LudoGameController;
 using test_support::AppClient;
 
-// Plays this client's seat to the result, leaving its first turns to the clock; writes the
-// winner's ID, its own ID, and its balances.
-int Play(AppClient& c, const std::string& phone, int turnsLeftToTheClock) {
-    if (!c.ReachGameScene(phone, GAME_NAME::LUDO, 2, [] { return LudoGameController::Instance != nullptr; })) return 1;
+// Plays this client's seat to its result screen, leaving its first turns to the clock.
+int Play(AppClient& c, const std::string& phone, int players, int turnsLeftToTheClock) {
+    if (!c.ReachGameScene(phone, GAME_NAME::LUDO, players, [] { return LudoGameController::Instance != nullptr; })) return 1;
     const std::string table = "Canvas_GamePlay/Layer_GamePlay/Ludo_Table/";
     int myTurns = 0;
     bool wasMine = false;
@@ -41,7 +40,7 @@ int Play(AppClient& c, const std::string& phone, int turnsLeftToTheClock) {
                 break;
             }
         return false;
-    }, std::chrono::minutes(4));
+    }, std::chrono::minutes(8));
     if (!over) {
         if (LudoGameController* t = LudoGameController::Instance.get()) {
             c.Out() << "stage " << static_cast<int>(t->stage()) << " current " << t->State().currentPlayerIndex << " me "
@@ -54,33 +53,40 @@ int Play(AppClient& c, const std::string& phone, int turnsLeftToTheClock) {
         return 1;
     }
     LudoGameController& t = *LudoGameController::Instance;
-    c.Out() << t.SeatOrder()[static_cast<std::size_t>(t.State().winner)] << "\n" << Global::UserId << "\n";
-    // The balances arrive with "TRANSACTION" before the decision.
-    c.Frames(120);
-    c.Out() << static_cast<long long>(Global::Real_Coins) << " " << static_cast<long long>(Global::KZ_Coins) << "\n";
+    const std::string winner = t.SeatOrder()[static_cast<std::size_t>(t.State().winner)];
+    const std::string screen = winner == Global::UserId ? game_results::kWinScreen : game_results::kLoseScreen;
+    if (!c.Until([&] { return AppClient::Shown(screen); }, std::chrono::seconds(60))) {
+        c.Fail("result screen");
+        return 1;
+    }
+    game_results::Write(c, winner);
     return 0;
 }
 
-TEST(LudoEndToEndTest, Ludo2IsPlayedToTheResultAndTheWinnerGetsTheNetPrize) {
+// `clockTurns[i]`: how many of its first turns player i leaves to the clock.
+void PlayLudo(const std::vector<std::string>& phones, const std::vector<int>& clockTurns) {
     test_support::ServerProcess server{{}, {"--tls", "false"}};
     ASSERT_NE(server.Start(), 0);
-    const std::vector<std::string> phones{"08030000201", "08030000202"};
-    test_support::CreateFundedPlayers(server, phones, 5000);
+    const std::vector<std::string> ids = test_support::CreateFundedPlayers(server, phones, game_results::kCoins);
     ASSERT_FALSE(testing::Test::HasFailure());
+    const int players = static_cast<int>(phones.size());
     const auto runs = test_support::RunClientProcesses(server, phones.size(), [&](std::size_t i, AppClient& c) {
-        return Play(c, phones[i], i == 1 ? 2 : 0);
+        return Play(c, phones[i], players, clockTurns[i]);
     });
-    for (const auto& run : runs) {
-        EXPECT_TRUE(run.ok) << run.Last();
-        ASSERT_EQ(run.lines.size(), 3u) << run.Last();
+    std::vector<std::vector<std::string>> results;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        ASSERT_TRUE(runs[i].ok) << i << ": " << runs[i].Last();
+        results.push_back(runs[i].lines);
     }
-    const auto& a = runs[0].lines;
-    const auto& b = runs[1].lines;
-    EXPECT_EQ(a[0], b[0]) << "one winner on both tables";
-    const auto& winner = a[0] == a[1] ? a : b;
-    const auto& loser = a[0] == a[1] ? b : a;
-    EXPECT_EQ(winner[2], std::to_string(prize::NetPrize(2, 1000)) + " 4000");
-    EXPECT_EQ(loser[2], "0 4000");
+    game_results::Expect(server, ids, results);
+}
+
+TEST(LudoEndToEndTest, Ludo2IsPlayedToTheResultAndTheWinnerGetsTheNetPrize) {
+    PlayLudo({"08030000201", "08030000202"}, {0, 2});
+}
+
+TEST(LudoEndToEndTest, Ludo4IsPlayedToTheResultScreensAndTheLedgerHoldsThePrize) {
+    PlayLudo({"08030000501", "08030000502", "08030000503", "08030000504"}, {0, 1, 0, 2});
 }
 
 }  // namespace

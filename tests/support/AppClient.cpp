@@ -28,6 +28,9 @@ bool SceneIs(const std::string& name) { return engine::SceneManager::ActiveScene
 
 bool Settled() { return Global::IsOnline && CommonCanvasManager::Instance && !CommonCanvasManager::Instance->IsLoadingShown(); }
 
+// Soccer's match scene has a canvas of its own, and its count page asks for the game type too.
+std::string MatchCanvas(GAME_NAME game) { return game == GAME_NAME::SOCCER ? "Canvas_Soccer" : "Canvas_Normal"; }
+
 }  // namespace
 
 AppClient::AppClient(std::uint16_t port, std::ostream& out) : out_(out) {
@@ -96,20 +99,27 @@ bool AppClient::OpenMatchScene(GAME_NAME game) {
     Global::GameName = game;
     LoadSceneManager::Instance->LoadMainScene();
     const std::string scene = std::string(ToString(game)) + "_Main";
-    if (!Until([&] { return SceneIs(scene) && Shown("Canvas_Normal/Panel_Mode") && Settled(); })) return Fail("match scene");
+    const std::string mode = MatchCanvas(game) + "/Panel_Mode";
+    if (!Until([&] { return SceneIs(scene) && Shown(mode) && Settled(); })) return Fail("match scene");
     return true;
 }
 
 bool AppClient::Search(int players, int stakeDecrements) {
-    if (Shown("Canvas_Normal/Panel_Rule")) harness::Click("Canvas_Normal/Panel_Rule/BTN_Close");
+    const std::string canvas = MatchCanvas(game_) + "/";
+    if (Shown(canvas + "Panel_Rule")) harness::Click(canvas + "Panel_Rule/BTN_Close");
     Frames(2);
-    if (!harness::Click("Canvas_Normal/Panel_Mode/BTN_Play")) return Fail("play");
+    if (!harness::Click(canvas + "Panel_Mode/BTN_Play")) return Fail("play");
     Frames(2);
-    if (!harness::Click("Canvas_Normal/Panel_Play_Players/BTN_" + std::to_string(players))) return Fail("player count");
+    const std::string counts = game_ == GAME_NAME::SOCCER ? "Panel_Play_Mode/Panel_Players/BTN_" : "Panel_Play_Players/BTN_";
+    if (!harness::Click(canvas + counts + std::to_string(players))) return Fail("player count");
     Frames(2);
+    if (game_ == GAME_NAME::SOCCER) {
+        if (!harness::Click(canvas + "Panel_Play_Mode/Panel_Type/" + soccerType)) return Fail("game type");
+        Frames(2);
+    }
     for (int i = 0; i < stakeDecrements; ++i)
-        if (!harness::Click("Canvas_Normal/Panel_Play_EntryFee/BTN_Dec")) return Fail("stake");
-    if (!harness::Click("Canvas_Normal/Panel_Play_EntryFee/BTN_Next")) return Fail("search");
+        if (!harness::Click(canvas + "Panel_Play_EntryFee/BTN_Dec")) return Fail("stake");
+    if (!harness::Click(canvas + "Panel_Play_EntryFee/BTN_Next")) return Fail("search");
     return true;
 }
 

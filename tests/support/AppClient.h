@@ -54,9 +54,10 @@ public:
     bool LogIn(const std::string& phone, const std::string& password = "abc123");
     // The game's normal match scene, as the home's game button opens it, on its first page.
     bool OpenMatchScene(GAME_NAME game);
-    // From that page: play, the player count, the proposed stake lowered by `stakeDecrements`
-    // presses, and the search.
+    // From that page: play, the player count (and for Soccer the game type's button,
+    // soccerType), the proposed stake lowered by `stakeDecrements` presses, and the search.
     bool Search(int players, int stakeDecrements = 0);
+    std::string soccerType = "BTN_KickOff";
     // Until the game scene is active and `ready` holds (a table's controller, say).
     bool WaitForGameScene(const std::function<bool()>& ready = {}, std::chrono::milliseconds timeout = std::chrono::seconds(60));
     // LogIn, OpenMatchScene, Search and WaitForGameScene in one.

@@ -28,8 +28,6 @@ void BuildSoccerMain(const AppConfig& config);
 void BuildDiceGame(const AppConfig& config);
 void BuildSnookerGame(const AppConfig& config);
 void BuildDiceRollerDemo(const AppConfig& config);
-// A game scene until the game's table replaces it.
-void BuildGamePlaceholder(const AppConfig& config);
 void BuildWhotGame(const AppConfig& config);
 // The cup scenes "<GAME>_Tournament".
 void BuildSnookerTournament(const AppConfig& config);

@@ -1,10 +1,13 @@
 #pragma once
 
 // One player's app in a client process of its own, against the server binary, driven through
-// the UI as a person would; and the forking of such processes. How an end-to-end test uses it:
+// the UI as a person would; and the forking of such processes. How an end-to-end test (linking
+// app_client, labelled e2e) uses it:
 //
 //   test_support::ServerProcess server{{}, {"--tls", "false"}};   // the app runs without a CA file
-//   const auto ids = test_support::CreateFundedPlayers(server, {"08030000201", "08030000202"}, 5000);
+//   ASSERT_NE(server.Start(), 0);
+//   const std::vector<std::string> phones{"08030000201", "08030000202"};
+//   const auto ids = test_support::CreateFundedPlayers(server, phones, 5000);
 //   const auto runs = test_support::RunClientProcesses(server, 2, [&](std::size_t i, test_support::AppClient& c) {
 //       if (!c.ReachGameScene(phones[i], GAME_NAME::LUDO, 2)) return 1;   // it wrote why
 //       ... play through c.Until(...) and harness clicks, write what it saw: c.Out() << ... << "\n";
@@ -13,7 +16,8 @@
 //   for (const auto& run : runs) ASSERT_TRUE(run.ok) << run.Last();   // run.lines: what it wrote
 //
 // Every step returns false after writing "failed at <step> in <scene>" as its result's last
-// line, so a test reports where a client stopped.
+// line, so a test reports where a client stopped. A game whose rounds are timed on the client
+// as well as on the server plays with PaceToWallClock(true) once at its table.
 
 #include <sys/types.h>
 
@@ -25,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Scenes.h"
 #include "core/Global.h"
 #include "platform/engine/Harness.h"
 #include "tests/support/ServerProcess.h"
@@ -33,8 +38,9 @@ namespace test_support {
 
 class AppClient {
 public:
-    // Every scene of the app, pointed at the server's API port; lines the test reads go to out.
-    AppClient(std::uint16_t port, std::ostream& out);
+    // Every scene of the app built with `config`, pointed at the server's API port; lines the
+    // test reads go to out.
+    AppClient(std::uint16_t port, std::ostream& out, app::AppConfig config = {});
 
     engine::testing::Harness& harness() { return harness_; }
     std::ostream& Out() { return out_; }
@@ -87,9 +93,10 @@ struct ClientRun {
 };
 
 // Forks `count` client processes at once; each runs body(index, client) with a fresh
-// AppClient on the server's API port, and exits with what body returns (1 when it throws).
-// Waits for all of them.
+// AppClient on the server's API port (built with `config`), and exits with what body returns
+// (1 when it throws). Waits for all of them.
 std::vector<ClientRun> RunClientProcesses(const ServerProcess& server, std::size_t count,
-                                          const std::function<int(std::size_t, AppClient&)>& body);
+                                          const std::function<int(std::size_t, AppClient&)>& body,
+                                          const app::AppConfig& config = {});
 
 }  // namespace test_support

@@ -8,9 +8,12 @@
 #include "core/ShellObjects.h"
 #include "core/caches/CacheObjects.h"
 #include "games/ludo/Ludo_GameManager.h"
+#include "games/snooker/table/Snooker_GameManager.h"
 #include "match/challenge/InviteObjects.h"
 #include "match/main/GameSpec.h"
 #include "platform/engine/Scene.h"
+#include "core/AvatarPicture.h"
+#include "platform/gallery/FileChooser.h"
 #include "platform/webview/Browser.h"
 
 namespace app {
@@ -31,10 +34,20 @@ void InstallPreGameHooks() {
         ludo.resetAllData();
         ludo.requiredPlayers = players;
     };
+    match_main::Hooks().snookerOpening = [](const match_main::SnookerOpening& opening) {
+        auto& snooker = SNOOKER::Snooker_GameManager::Instance();
+        snooker.resetAllData();
+        snooker.idMy = opening.idMy;
+        snooker.idOpponent = opening.idOpponent;
+        snooker.roomOwner = opening.roomOwner;
+    };
 }
 }  // namespace
 
-void RegisterScenes(const AppConfig& config) {
+void RegisterScenes(const AppConfig& given) {
+    AppConfig config = given;
+    if (!config.gallery) config.gallery = std::make_shared<gallery::FileChooser>(gallery::PictureFolders(), kMaxPictureFileBytes);
+    if (!config.cameras) config.cameras = camera::SystemCameras();
     auto add = [&config](const char* name, void (*build)(const AppConfig&)) {
         engine::SceneManager::Register(name, [config, build](engine::Scene&) {
             AddPersistentObjects(config);
@@ -56,8 +69,13 @@ void RegisterScenes(const AppConfig& config) {
     add("DICE_Game", scenes::BuildDiceGame);
     add("DICE_RollerDemo", scenes::BuildDiceRollerDemo);
     add("LUDO_Game", scenes::BuildLudoGame);
-    for (const char* game : {"SNOOKER_Game", "SOCCER_Game"})
-        add(game, scenes::BuildGamePlaceholder);
+    add("SNOOKER_Tournament", scenes::BuildSnookerTournament);
+    add("SOCCER_Tournament", scenes::BuildSoccerTournament);
+    add("DICE_Tournament", scenes::BuildDiceTournament);
+    add("LUDO_Tournament", scenes::BuildLudoTournament);
+    add("UploadBotImage", scenes::BuildBotAdmin);
+    add("SNOOKER_Game", scenes::BuildSnookerGame);
+    add("SOCCER_Game", scenes::BuildSoccerGame);
     InstallPreGameHooks();
 }
 

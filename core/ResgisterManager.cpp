@@ -374,17 +374,9 @@ void ResgisterManager::UploadImage(const AvatarPicture& picture) {
 }
 
 void ResgisterManager::UpLoadImageToBackend(const std::string& url, const AvatarPicture& sprite) {
-    UploadForm form = AvatarUploadForm(engine::image::ResizeBilinear(sprite.pixels, kUploadSide, kUploadSide));
-    engine::Log::Info("Avatar upload of " + std::to_string(form.body.size()) + " bytes");
-    engine::web::WebRequest::Post(url, std::move(form.body), form.contentType)
-        .Send(*this, [](const engine::web::Response& response) {
-            if (!response.Succeeded()) {
-                engine::Log::Warning("The avatar upload failed: " +
-                                     (response.error.empty() ? std::to_string(response.status) : response.error));
-                return shell::HideLoading();
-            }
-            engine::Log::Info("Avatar upload answer: " + response.Text());
-        });
+    PostAvatar(url, engine::image::ResizeBilinear(sprite.pixels, kUploadSide, kUploadSide), *this, [](bool ok) {
+        if (!ok) shell::HideLoading();
+    });
 }
 
 void ResgisterManager::OnGetUploadMessage(const backend::Data& message) {

@@ -18,6 +18,10 @@ void ShowLoading(const std::string& message) {
     if (CommonCanvasManager::Instance) CommonCanvasManager::Instance->Show_Loading(message);
 }
 
+void ShowLoadingOverlay() {
+    if (auto* canvas = CommonCanvasManager::Instance.get()) canvas->Show_Loading_Alpha();
+}
+
 void HideLoading() {
     if (CommonCanvasManager::Instance) CommonCanvasManager::Instance->Hide_Loading();
 }

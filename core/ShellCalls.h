@@ -18,6 +18,8 @@ namespace shell {
 
 void ShowNotification(const std::string& message, float seconds);
 void ShowLoading(const std::string& message);
+// The transparent loading overlay: it blocks the screen without a message.
+void ShowLoadingOverlay();
 void HideLoading();
 void GoToLogin();
 void LoadScene(const std::string& sceneName);

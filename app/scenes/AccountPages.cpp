@@ -1,6 +1,11 @@
 #include "app/scenes/AccountPages.h"
 
+#include "account/CaptureManager.h"
 #include "account/Normal_Bottom.h"
+#include "account/Normal_Challenge.h"
+#include "account/Normal_Contacts.h"
+#include "account/Normal_Profile.h"
+#include "account/Normal_Settings.h"
 #include "account/Normal_HowToBuyCoins.h"
 #include "account/Normal_ManageFunds.h"
 #include "account/Normal_More.h"
@@ -138,12 +143,34 @@ void GuidePanel(engine::GameObject& page, Normal_More& more) {
     }
 }
 
-// The sellers' and resellers' lists fill themselves in; until then the panel is only titled.
-void ListPanel(engine::GameObject& page, Normal_More& more, const char* name, const char* title,
-               engine::Ref<engine::GameObject> Normal_More::*field) {
-    auto& panel = PopUp(page, name, title);
-    more.*field = panel;
-    CloseButton(panel, more);
+void NumberRow(engine::GameObject& row) {
+    ui::Place(row, {{0, 1}, {0, 1}, {0, 1}, {}, {560, kRowHeight}});
+    row.AddComponent<ui::Image>().color = Look().actionButton;
+    row.AddComponent<ui::Button>();
+    Label(row, "TXT_Number", "", ui::Fill(), 32).GetComponent<ui::Text>()->color = Look().buttonText;
+}
+
+engine::Ref<engine::GameObject> NumberColumn(engine::GameObject& panel, const char* name, float x) {
+    auto& content = ui::MakePassThroughPanel(panel, name, ui::Centre(560, 8 * (kRowHeight + 8), x, 0));
+    auto& layout = content.AddComponent<ui::VerticalLayoutGroup>();
+    layout.spacing = 8;
+    layout.childForceExpandHeight = false;
+    layout.childForceExpandWidth = false;
+    return content;
+}
+
+// A contact-number page: one column of numbers, or two on the reseller page.
+template <class Page>
+engine::GameObject& NumberPanel(engine::GameObject& parent, const char* name, const char* title, const std::string& chatUrl,
+                                bool twoGroups, const engine::Object& owner) {
+    auto& panel = PopUp(parent, name, title);
+    auto& page = panel.AddComponent<Page>();
+    page.chatUrl = chatUrl;
+    page.Prefab_NumberItem = {"NumberItem", NumberRow};
+    page.Panel_Content = NumberColumn(panel, twoGroups ? "Panel_Content_1" : "Panel_Content", twoGroups ? -320.0f : 0.0f);
+    if (twoGroups) page.Panel_Content_2 = NumberColumn(panel, "Panel_Content_2", 320);
+    CloseButton(panel, owner);
+    return panel;
 }
 
 struct FaceButton {
@@ -169,7 +196,7 @@ void Face(engine::GameObject& page, Normal_More& more, const char* name, engine:
 }  // namespace
 
 engine::GameObject& BuildMoneyPage(engine::GameObject& canvas, const account::ServiceSettings& services,
-                                   std::function<void()> back, const engine::Object& owner) {
+                                   std::function<void()> back, const engine::Object& owner, const std::string& chatUrl) {
     auto& page = ui::MakeBlockingPanel(canvas, "Panel_More", ui::Fill(), Look().dialog);
     page.SetActive(false);
     auto& more = page.AddComponent<Normal_More>();
@@ -195,8 +222,11 @@ engine::GameObject& BuildMoneyPage(engine::GameObject& canvas, const account::Se
     more.Panel_Transfer = TransferPanel(page, services);
     more.Panel_TransactionHistory = HistoryPanel(page, "Panel_TransactionHistory", more);
     GuidePanel(page, more);
-    ListPanel(page, more, "Panel_ManualVoucher", "Voucher sellers", &M::Panel_ManualVoucher);
-    ListPanel(page, more, "Panel_MakeProfit", "Resellers", &M::Panel_MakeProfit);
+    more.Panel_ManualVoucher = NumberPanel<Normal_BuyVoucher>(page, "Panel_ManualVoucher", "Voucher sellers", chatUrl, false, more);
+    auto& resellers = NumberPanel<Normal_MakeProfit>(page, "Panel_MakeProfit", "Resellers", chatUrl, true, more);
+    more.Panel_MakeProfit = resellers;
+    Label(resellers, "TXT_Description", "Sell vouchers to other players and keep a share of every sale.",
+          ui::Centre(1300, 60, 0, 300), 30);
     return page;
 }
 
@@ -288,6 +318,150 @@ engine::GameObject& BuildFundsPanel(engine::GameObject& canvas, const std::strin
     funds.BTN_Lock_Confirm = ButtonRef(confirm, "BTN_Lock_Confirm", "CONFIRM", buttons[0], Look().button);
     funds.BTN_Lock_Cancel = ButtonRef(confirm, "BTN_Lock_Cancel", "CANCEL", buttons[1], Look().actionButton);
     return panel;
+}
+
+namespace {
+
+engine::GameObject& StatisticsPanel(engine::GameObject& page, const engine::Object& owner) {
+    auto& panel = PopUp(page, "Panel_Challenge", "Weekly statistics");
+    auto& stats = panel.AddComponent<Normal_Challenge>();
+    stats.TXT_Week = TextRef(panel, "TXT_Week", ui::Centre(400, 60, -450, 280), 38);
+    const auto fields = ui::RowCells(80, {260, 300, 300}, 30, 150, 280);
+    stats.Input_Min_Entry = Field(panel, "Input_Min_Entry", "Entry", fields[0], ui::ContentType::IntegerNumber).GetComponent<ui::InputField>();
+    stats.Input_Start_Date_Time = Field(panel, "Input_Start_Date_Time", "Start", fields[1], ui::ContentType::Standard).GetComponent<ui::InputField>();
+    stats.Input_End_Date_Time = Field(panel, "Input_End_Date_Time", "End", fields[2], ui::ContentType::Standard).GetComponent<ui::InputField>();
+    auto& plays = ui::MakePassThroughPanel(panel, "Panel_GamePlays", ui::Centre(1400, 420, 0, -20));
+    plays.SetActive(false);
+    stats.Panel_GamePlays = plays;
+    for (std::size_t i = 0; i < stats.ListTXT_Games.size(); ++i) {
+        const float x = -525.0f + 350.0f * static_cast<float>(i);
+        stats.ListTXT_Games[i] = TextRef(plays, ("TXT_Game_" + std::to_string(i)).c_str(), ui::Centre(320, 60, x, 150), 34);
+        stats.ListTXT_Plays[i] = TextRef(plays, ("TXT_Plays_" + std::to_string(i)).c_str(), ui::Centre(320, 120, x, 50), 34);
+    }
+    Label(plays, "Caption_Total_Plays", "Games", ui::Centre(300, 50, -300, -80), 30);
+    stats.TXT_Total_Plays = TextRef(plays, "TXT_Total_Plays", ui::Centre(300, 60, -300, -140), 40);
+    Label(plays, "Caption_Total_Tournaments", "Cup games", ui::Centre(300, 50, 300, -80), 30);
+    stats.TXT_Total_Tournaments = TextRef(plays, "TXT_Total_Tournaments", ui::Centre(300, 60, 300, -140), 40);
+    stats.BTN_Check = ButtonRef(panel, "BTN_Check", "CHECK", ui::Centre(300, 90, -200, -370), Look().button);
+    CloseButton(panel, owner);
+    return panel;
+}
+
+}  // namespace
+
+engine::GameObject& BuildCapturePage(engine::GameObject& parent, const std::string& name, const AppConfig& config,
+                                     engine::GameObject& host, const engine::Object& owner) {
+    auto& panel = ui::MakeBlockingPanel(parent, name, ui::Fill(), Look().dialog);
+    panel.SetActive(false);
+    auto& capture = panel.AddComponent<CaptureManager>();
+    capture.cameras = config.cameras;
+    capture.ParentObj = host;
+    capture.rawImage = ui::CreateImage(panel, "rawImage", ui::Centre(960, 720, 0, 40), Look().image).GetComponent<ui::Image>();
+    capture.TXT_Status = TextRef(panel, "TXT_Status", ui::Centre(1000, 80, 0, 40), 36);
+    capture.BTN_Capture = ButtonRef(panel, "BTN_Capture", "CAPTURE", ui::Centre(300, 90, 0, -400), Look().button);
+    Button(panel, "BTN_Close", "CANCEL", ui::Centre(240, 90, 600, -400), [&panel] { panel.SetActive(false); }, owner);
+    return panel;
+}
+
+engine::GameObject& BuildProfilePage(engine::GameObject& canvas, const AppConfig& config, std::function<void()> back,
+                                     const engine::Object& owner) {
+    auto& page = ui::MakeBlockingPanel(canvas, "Panel_Profile", ui::Fill(), Look().dialog);
+    page.SetActive(false);
+    auto& profile = page.AddComponent<Normal_Profile>();
+    profile.gallery = config.gallery;
+    Title(page, "Profile", 430, 60);
+    Button(page, "BTN_Back", "BACK", ui::Centre(240, 90, -800, 430), std::move(back), owner);
+    auto& frame = ui::CreateImage(page, "Frame_PIC", ui::Centre(320, 320, -500, 120), Look().row);
+    auto& picture = ui::CreateImage(frame, "IMG_PIC", ui::Fill(10));
+    picture.GetComponent<ui::Image>()->sprite = match::DefaultAvatar();
+    profile.IMG_PIC = picture.GetComponent<ui::Image>();
+    auto& sources = ui::MakePassThroughPanel(page, "Panel_Buttons", ui::Centre(700, 100, -500, -270));
+    sources.SetActive(false);
+    profile.Panel_Buttons = sources;
+    Button(sources, "BTN_Gallery", "GALLERY", ui::Centre(320, 90, -170, 0), [&profile] { profile.Click_From_Gallery(1024); }, profile);
+    Button(sources, "BTN_Camera", "CAMERA", ui::Centre(320, 90, 170, 0), [&profile] { profile.Click_From_Camera(); }, profile);
+    Button(page, "BTN_Picture", "CHANGE PICTURE", ui::Centre(420, 90, -500, -160), [&sources] { sources.SetActive(true); }, profile);
+
+    ui::Column info(300, 800, 26, 300);
+    const auto nick = info.Next(80, {560, 200});
+    profile.TXT_NickName = TextRef(page, "TXT_NickName", nick[0], 46);
+    profile.TXT_NickName->alignment = ui::TextAnchor::MiddleLeft;
+    profile.BTN_EDIT = ButtonRef(page, "BTN_EDIT", "EDIT", nick[1], Look().button);
+    const auto input = info.Next(80, {400, 170, 170});
+    profile.Input_NickName = Field(page, "Input_NickName", "Nickname", input[0], ui::ContentType::Standard).GetComponent<ui::InputField>();
+    profile.BTN_SAVE = ButtonRef(page, "BTN_SAVE", "SAVE", input[1], Look().button);
+    profile.BTN_CANCEL = ButtonRef(page, "BTN_CANCEL", "CANCEL", input[2], Look().actionButton);
+    for (engine::GameObject* hidden : {&profile.Input_NickName->gameObject(), &profile.BTN_SAVE->gameObject(),
+                                       &profile.BTN_CANCEL->gameObject(), &profile.BTN_EDIT->gameObject()})
+        hidden->SetActive(false);
+    struct Line { const char* caption; const char* name; engine::Ref<ui::Text> Normal_Profile::*field; };
+    const Line lines[] = {{"Phone", "TXT_PhoneNum", &Normal_Profile::TXT_PhoneNum},
+                          {"Cash", "TXT_CashBalance", &Normal_Profile::TXT_CashBalance},
+                          {"Coins", "TXT_CoinBalance", &Normal_Profile::TXT_CoinBalance}};
+    for (const Line& line : lines) {
+        const auto cells = info.Next(70, {220, 560});
+        Label(page, std::string("Caption_") + line.name, line.caption, cells[0], 30).GetComponent<ui::Text>()->color = Look().quietText;
+        profile.*line.field = TextRef(page, line.name, cells[1], 40);
+        (profile.*line.field)->alignment = ui::TextAnchor::MiddleLeft;
+    }
+    profile.TXT_CashBalance->color = Look().highlight;
+    profile.TXT_TotalWinCoins = TextRef(page, "TXT_TotalWinCoins", info.Next(110), 38);
+    const auto open = ButtonRef(page, "BTN_Statistics", "WEEKLY STATISTICS", info.Next(90, 460), Look().button);
+    // Made after the page's own controls, so that it covers them.
+    auto& stats = StatisticsPanel(page, profile);
+    open->onClick.AddListener(ui::OwnedBy(profile), [&stats] { stats.SetActive(true); });
+    profile.Panel_Camera = BuildCapturePage(page, "Panel_Camera", config, page, profile);
+    return page;
+}
+
+engine::GameObject& BuildSettingsPage(engine::GameObject& canvas, const AppConfig& config, std::function<void()> back,
+                                      const engine::Object& owner) {
+    auto& page = ui::MakeBlockingPanel(canvas, "Panel_Setting", ui::Fill(), Look().dialog);
+    page.SetActive(false);
+    auto& settings = page.AddComponent<Normal_Settings>();
+    Title(page, "Settings", 430, 60);
+    Button(page, "BTN_Back", "BACK", ui::Centre(240, 90, -800, 430), std::move(back), owner);
+    using S = Normal_Settings;
+    struct Switch { const char* name; const char* label; void (S::*click)(); engine::Ref<engine::GameObject> S::*on, S::*off; };
+    const Switch switches[] = {{"BTN_SoundEffect", "Sound effects", &S::Click_SoundEffect, &S::IMG_On_SoundEffect, &S::IMG_Off_SoundEffect},
+                               {"BTN_Music", "Music", &S::Click_Music, &S::IMG_On_Music, &S::IMG_Off_Music},
+                               {"BTN_Vibrating", "Vibration", &S::Click_Vibrating, &S::IMG_On_Vibrating, &S::IMG_Off_Vibrating},
+                               {"BTN_CashLocking", "Cash lock", &S::Click_CashLocking, &S::IMG_On_CashLocking, &S::IMG_Off_CashLocking}};
+    ui::Column rows(290, 700, 24, -350);
+    for (const Switch& s : switches) {
+        const auto cells = rows.Next(90, {420, 220});
+        Label(page, std::string("Caption_") + s.name, s.label, cells[0], 38).GetComponent<ui::Text>()->alignment = ui::TextAnchor::MiddleLeft;
+        auto& button = Button(page, s.name, "", cells[1], [&settings, click = s.click] { (settings.*click)(); }, settings);
+        button.GetComponent<ui::Image>()->color = Look().row;
+        settings.*s.on = ui::CreateImage(button, "IMG_On", ui::Fill(8), Look().switchOn);
+        Label(*(settings.*s.on), "TXT_On", "ON", ui::Fill(), 34);
+        settings.*s.off = ui::CreateImage(button, "IMG_Off", ui::Fill(8), Look().switchOff);
+        Label(*(settings.*s.off), "TXT_Off", "OFF", ui::Fill(), 34);
+    }
+    struct Link { const char* name; const char* label; void (S::*click)(); };
+    const Link links[] = {{"BTN_MoreGames", "MORE GAMES", &S::Click_MoreGames},
+                          {"BTN_TermsConditions", "TERMS", &S::Click_TermsConditions},
+                          {"BTN_PrivacyPolicy", "PRIVACY", &S::Click_PrivacyPolicy},
+                          {"BTN_HelpSupport", "HELP", &S::Click_HelpSupport},
+                          {"BTN_LogOut", "LOG OUT", &S::Click_LogOut}};
+    ui::Column side(290, 460, 24, 450);
+    for (const Link& l : links)
+        Button(page, l.name, l.label, side.Next(90), [&settings, click = l.click] { (settings.*click)(); }, settings)
+            .GetComponent<ui::Image>()->color = Look().actionButton;
+    settings.administrators = config.adminPhones;
+    auto& admin = Button(page, "BTN_Admin", "BOT ACCOUNTS", ui::Centre(420, 90, -350, -400), [&settings] { settings.Click_Admin(); }, settings);
+    admin.SetActive(false);
+    settings.BTN_Admin = admin;
+    auto& lock = PopUp(page, "Panel_Locking", "Cash lock");
+    settings.Panel_Locking = lock;
+    ui::Column form(200, 800, 30);
+    Label(lock, "TXT_Prompt", "Type your login password", form.Next(70), 36);
+    settings.Input_Pin = Field(lock, "Input_Pin", "Password", form.Next(100), ui::ContentType::Password).GetComponent<ui::InputField>();
+    const auto buttons = form.Next(100, {360, 360});
+    Button(lock, "BTN_Okay", "CONFIRM", buttons[0], [&settings] { settings.Click_CashLocking_Okay(); }, settings);
+    Button(lock, "BTN_Cancel", "CANCEL", buttons[1], [&settings] { settings.Click_CashLocking_Cancel(); }, settings);
+    settings.Panel_Support = NumberPanel<Normal_HelpSupport>(page, "Panel_Support", "Help and support", config.chatUrl, false, settings);
+    return page;
 }
 
 }  // namespace app::scenes

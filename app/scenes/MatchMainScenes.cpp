@@ -181,9 +181,9 @@ void BuildMatchMain(const AppConfig& config, const ::match_main::GameSpec& gameR
     friends.SetActive(false);
     c.Panel_Friend = friends;
     Button(friends, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), [&c] { c.Back_Page(); }, c);
-    SidePage(normal, "Panel_Profile", "Profile", c.Panel_Profile, [&c] { c.Back_Page(); }, c);
-    SidePage(normal, "Panel_Setting", "Settings", c.Panel_Setting, [&c] { c.Back_Page(); }, c);
-    c.Panel_More = BuildMoneyPage(normal, config.services, [&c] { c.Back_Page(); }, c);
+    c.Panel_Profile = BuildProfilePage(normal, config, [&c] { c.Back_Page(); }, c);
+    c.Panel_Setting = BuildSettingsPage(normal, config, [&c] { c.Back_Page(); }, c);
+    c.Panel_More = BuildMoneyPage(normal, config.services, [&c] { c.Back_Page(); }, c, config.chatUrl);
     TopBar(normal, c);
     Insufficient(normal, c);
     RulePanel(normal, c, ruleKey, rules);

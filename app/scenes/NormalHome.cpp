@@ -1,5 +1,6 @@
 // The normal-mode home of the home scene: header and bottom bars, the mode page's menu, the
-// game picker, the money page, and the profile and settings pages as they exist so far.
+// game picker, the money page, the profile and settings pages and the update notice.
+#include "account/Normal_Contacts.h"
 #include "app/scenes/AccountPages.h"
 #include "app/scenes/SceneBuilders.h"
 #include "core/Global.h"
@@ -92,11 +93,13 @@ void GamesPage(engine::GameObject& canvas, Normal_Home_Manager& m) {
     Badge(page, games, ui::Centre(200, 80, 700, 330));
 }
 
-// An account page as far as it exists: its title and a way back.
-engine::Ref<engine::GameObject> AccountPage(engine::GameObject& canvas, Normal_Home_Manager& m, const char* name, const char* title) {
-    auto& page = Hidden(ui::MakeBlockingPanel(canvas, name, ui::Fill(), Look().dialog));
-    Title(page, title, 300, 60);
-    Button(page, "BTN_Back", "BACK", ui::Centre(300, 100, 0, -300), [&m] { m.Back_Page(); }, m);
+// The notice of a newer version, whose button opens the update site.
+engine::GameObject& UpdatePage(engine::GameObject& canvas, Normal_Home_Manager& m) {
+    auto& page = Panel(canvas, "Panel_UpdateVersion", 1100, 560, false);
+    auto& update = page.AddComponent<Normal_UpdateVersion>();
+    Label(page, "TXT_Content", "A new version of the app is available.", ui::Centre(960, 120, 0, 100), 38);
+    Button(page, "BTN_Update", "UPDATE", ui::Centre(300, 90, -180, -150), [&update] { update.Click_Update(); }, update);
+    Button(page, "BTN_Close", "LATER", ui::Centre(300, 90, 180, -150), [&m] { m.Back_Page(); }, m);
     return page;
 }
 
@@ -105,10 +108,10 @@ engine::Ref<engine::GameObject> AccountPage(engine::GameObject& canvas, Normal_H
 void BuildNormalHome(engine::GameObject& canvas, Normal_Home_Manager& m, const AppConfig& config) {
     ModePage(canvas, m);
     GamesPage(canvas, m);
-    m.Panel_Setting = AccountPage(canvas, m, "Panel_Setting", "Settings");
-    m.Panel_Profile = AccountPage(canvas, m, "Panel_Profile", "Profile");
-    m.Panel_More = BuildMoneyPage(canvas, config.services, [&m] { m.Back_Page(); }, m);
-    m.Panel_UpdateVersion = Notice(canvas, "Panel_UpdateVersion", "A new version of the app is available.", m);
+    m.Panel_Setting = BuildSettingsPage(canvas, config, [&m] { m.Back_Page(); }, m);
+    m.Panel_Profile = BuildProfilePage(canvas, config, [&m] { m.Back_Page(); }, m);
+    m.Panel_More = BuildMoneyPage(canvas, config.services, [&m] { m.Back_Page(); }, m, config.chatUrl);
+    m.Panel_UpdateVersion = UpdatePage(canvas, m);
     m.Panel_Top = BuildTopBar(canvas);
     m.Panel_Bottom = BuildBottomBar(canvas);
 }

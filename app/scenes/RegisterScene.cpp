@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "app/scenes/AccountPages.h"
 #include "app/scenes/SceneBuilders.h"
 #include "core/ResgisterManager.h"
 #include "platform/engine/Clock.h"
@@ -144,11 +145,8 @@ void BuildEnd(engine::GameObject& canvas, ResgisterManager& m) {
     Button(complete, "BTN_Next", "LOGIN", ui::Centre(360, 90, 0, -200), [&m] { m.Click_Next_Complete(); }, m);
 }
 
-void BuildNotices(engine::GameObject& canvas, ResgisterManager& m) {
-    auto& camera = Panel(canvas, "CameraControl", 1200, 900, false);
-    m.CameraControl = camera;
-    Label(camera, "TXT_Camera", "The camera is not available on this device.", ui::Centre(1000, 80, 0, 60), 34);
-    Button(camera, "BTN_Close", "CANCEL", ui::Centre(300, 90, 0, -200), [&camera] { camera.SetActive(false); }, m);
+void BuildNotices(engine::GameObject& canvas, ResgisterManager& m, const AppConfig& config) {
+    m.CameraControl = BuildCapturePage(canvas, "CameraControl", config, canvas, m);
     m.Panel_Version_Update =
         Notice(canvas, "Panel_Version_Update", "A new version of the app is available. Please update to continue.", m);
     ErrorPanel(canvas, m);
@@ -156,7 +154,7 @@ void BuildNotices(engine::GameObject& canvas, ResgisterManager& m) {
 
 }  // namespace
 
-void BuildRegister(const AppConfig&) {
+void BuildRegister(const AppConfig& config) {
     auto& canvas = ScreenCanvas("Canvas_Register");
     auto& manager = canvas.AddComponent<ResgisterManager>();
     BuildForm(canvas, manager);
@@ -164,7 +162,8 @@ void BuildRegister(const AppConfig&) {
     BuildOtp(canvas, manager);
     BuildAvatar(canvas, manager);
     BuildEnd(canvas, manager);
-    BuildNotices(canvas, manager);
+    BuildNotices(canvas, manager, config);
+    if (config.gallery) manager.gallery = config.gallery;
 }
 
 }  // namespace app::scenes

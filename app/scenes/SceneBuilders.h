@@ -26,10 +26,17 @@ void BuildLudoGame(const AppConfig& config);
 void BuildSnookerMain(const AppConfig& config);
 void BuildSoccerMain(const AppConfig& config);
 void BuildDiceGame(const AppConfig& config);
+void BuildSnookerGame(const AppConfig& config);
 void BuildDiceRollerDemo(const AppConfig& config);
-// A game scene until the game's table replaces it.
-void BuildGamePlaceholder(const AppConfig& config);
 void BuildWhotGame(const AppConfig& config);
+// The cup scenes "<GAME>_Tournament".
+void BuildSnookerTournament(const AppConfig& config);
+void BuildSoccerTournament(const AppConfig& config);
+void BuildDiceTournament(const AppConfig& config);
+void BuildLudoTournament(const AppConfig& config);
+// The bot administration "UploadBotImage".
+void BuildBotAdmin(const AppConfig& config);
+void BuildSoccerGame(const AppConfig& config);
 
 // Shared pieces of the pre-login screens' look.
 engine::GameObject& ScreenCanvas(const std::string& name);

@@ -2,6 +2,7 @@
 // the count and type page, the stake and search pages, the side pages and the rules panel.
 #include "app/scenes/AccountPages.h"
 #include "app/scenes/MatchPieces.h"
+#include "games/soccer/game/Soccer_FormationViewManager.h"
 #include "match/main/ModePage.h"
 #include "match/main/SoccerLobby.h"
 #include "match/main/StakePage.h"
@@ -78,6 +79,27 @@ void CountAndType(engine::GameObject& canvas, T& top) {
     players.BTN_Back = PageButton(page, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 330), players);
 }
 
+// One item per kick-off formation: a tick (the item's first child's first child) and its name.
+void FormationPicker(engine::GameObject& page) {
+    auto& picker = page.AddComponent<SOCCER::Soccer_FormationViewManager>();
+    struct Item { const char* label; SOCCER::GAME_FORMATION formation; };
+    const Item items[] = {{"1-3-1", SOCCER::GAME_FORMATION::FORMATION_131}, {"1-1-2-1", SOCCER::GAME_FORMATION::FORMATION_1121},
+                          {"1-2-2", SOCCER::GAME_FORMATION::FORMATION_122}, {"1-4", SOCCER::GAME_FORMATION::FORMATION_14},
+                          {"1-1-1-1-1", SOCCER::GAME_FORMATION::FORMATION_11111}};
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        const float x = -720 + 360.0f * static_cast<float>(i);
+        auto& item = ui::CreateImage(page, "Item_" + std::to_string(i), ui::Centre(320, 300, x, 40), ui::Theme::Current().dialog);
+        auto& frame = ui::CreateImage(item, "Frame", ui::Centre(90, 90, 0, 70), ui::Theme::Current().button);
+        auto& tick = ui::CreateToggle(frame, "Toggle", ui::Fill(10));
+        const int index = static_cast<int>(i);
+        tick.GetComponent<ui::Toggle>()->onValueChanged.AddListener(ui::OwnedBy(picker), [&picker, index](bool) { picker.Click_Formation(index); });
+        Label(item, "TXT_Name", items[i].label, ui::Centre(300, 70, 0, -60), 40);
+        picker.FormationOBJList.push_back(&item);
+        picker.FormationList.push_back(items[i].formation);
+    }
+    Button(page, "BTN_Save", "SAVE", ui::Centre(300, 100, 0, -300), [&picker] { picker.Click_Save(); }, picker);
+}
+
 void RulePanel(engine::GameObject& canvas, T& top) {
     auto& panel = Panel(canvas, "Panel_Rule", 1100, 640, false);
     top.Panel_Rule = panel;
@@ -104,9 +126,10 @@ void BuildSoccerMain(const AppConfig& config) {
     top.Panel_Play_Searching = search;
     SearchLayout(search, ::match_main::kSoccerSpec, search.AddComponent<Soccer_SearchManager>(), top);
     SidePage(canvas, "Panel_Formation", "Formation", top.Panel_Formation, [&top] { top.GoToMode(); }, top);
+    FormationPicker(*top.Panel_Formation);
     SidePage(canvas, "Panel_Friend", "Friends", top.Panel_Friend, [&top] { top.GoToMode(); }, top);
-    SidePage(canvas, "Panel_Profile", "Profile", top.Panel_Profile, [&top] { top.GoToMode(); }, top);
-    SidePage(canvas, "Panel_Setting", "Settings", top.Panel_Setting, [&top] { top.GoToMode(); }, top);
+    top.Panel_Profile = BuildProfilePage(canvas, config, [&top] { top.GoToMode(); }, top);
+    top.Panel_Setting = BuildSettingsPage(canvas, config, [&top] { top.GoToMode(); }, top);
     top.Panel_ManageFunds = BuildFundsPanel(canvas, "Panel_ManageFunds", config.services, [&top] { top.GoToMode(); }, top);
     Header(canvas, top);
     RulePanel(canvas, top);

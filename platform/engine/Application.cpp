@@ -16,7 +16,15 @@ std::string& DataPath() {
     return path;
 }
 
+bool& Quitting() {
+    static bool quitting = false;
+    return quitting;
+}
+
 }  // namespace
+
+void Application::Quit() { Quitting() = true; }
+bool Application::IsQuitting() { return Quitting(); }
 
 void Application::SetDataPath(const std::string& dir) {
     std::error_code ec;

@@ -12,6 +12,9 @@ public:
     static bool HasDataPath();
     // The folder set, or "./tarmolin-data" when none was.
     static std::string persistentDataPath();
+    // Asks the frame loop to end the app after the current frame.
+    static void Quit();
+    static bool IsQuitting();
 };
 
 }  // namespace engine

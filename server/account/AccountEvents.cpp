@@ -1,9 +1,11 @@
 // The account pages' events: transaction history, the weekly play statistics and the
 // administration of bot accounts.
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "server/account/Account.h"
+#include "server/match/ShortCodes.h"
 #include "server/store/AccountQueries.h"
 #include "server/store/Media.h"
 #include "server/store/Players.h"
@@ -14,6 +16,7 @@ using store::AccountQueries;
 
 constexpr int kMaxHistoryRows = 50;
 constexpr int kBotPageSize = 20;
+constexpr std::array<std::string_view, 4> kStatisticsGames{"WHOT", "SNOOKER", "LUDO", "DICE"};
 constexpr std::int64_t kDayMs = 24 * 60 * 60 * 1000;
 constexpr std::int64_t kUtcPlusOneMs = 60 * 60 * 1000;
 // A password hash that no password verifies: bot accounts never log in.
@@ -77,10 +80,25 @@ void PlayerActive(events::EventCall& call, events::Services& s) {
     if (!fee) return;
     auto own = store::Players(s.db).FindById(call.PlayerId());
     if (!own || own->phone != *phone) return call.Fail(Json{{"error", "notOwnPlayer"}});
-    auto counts = AccountQueries(s.db).Plays(call.PlayerId(), *start, *end, *fee);
+    struct Counts {
+        std::int64_t games = 0, gameWins = 0, cups = 0, cupWins = 0;
+    };
+    std::array<Counts, kStatisticsGames.size()> counts{};
+    // Each stored code is read as the matchmaker reads it, so every size and Soccer's kinds
+    // count; a cup counts by its entry match, which carries the stake and pays the places,
+    // and its group games not at all.
+    for (const store::PlayRow& row : AccountQueries(s.db).Plays(call.PlayerId(), *start, *end, *fee)) {
+        auto kind = match::ParseShortCode(row.shortCode);
+        if (!kind || kind->cupGroupGame) continue;
+        auto game = std::find(kStatisticsGames.begin(), kStatisticsGames.end(), kind->game);
+        if (game == kStatisticsGames.end()) continue;
+        Counts& c = counts[static_cast<std::size_t>(game - kStatisticsGames.begin())];
+        (kind->IsCupEntry() ? c.cups : c.games) += row.games;
+        (kind->IsCupEntry() ? c.cupWins : c.gameWins) += row.wins;
+    }
     Json games = Json::object(), cups = Json::object(), gameWins = Json::object(), cupWins = Json::object();
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        const std::string game(store::kStatisticsGames[i]);
+        const std::string game(kStatisticsGames[i]);
         games[game] = counts[i].games;
         cups[game] = counts[i].cups;
         gameWins[game] = counts[i].gameWins;

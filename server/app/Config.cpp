@@ -52,6 +52,7 @@ void AddConfigOptions(CLI::App& app, Config& c) {
     app.add_option("--project-chat-templates", p.chatTemplates, "quick chat lines");
 
     match::AddPlayOptions(app, c.play);
+    cup::AddCupOptions(app, c.cups);
 
     app.add_option("--services-api-key", c.account.servicesApiKey,
                    "key of the voucher and transfer-account services (empty: they refuse every request)");

@@ -6,6 +6,7 @@
 
 #include "server/account/Account.h"
 #include "server/auth/AuthService.h"
+#include "server/cup/CupSettings.h"
 #include "server/events/Services.h"
 #include "server/match/PlaySettings.h"
 #include "server/net/Listener.h"
@@ -69,6 +70,7 @@ struct Config {
     ProjectSeed project;
     SeasonSeed season;
     match::PlaySettings play;
+    cup::CupSettings cups;
     account::AccountSettings account;
 
     auth::AuthSettings AuthSettings() const;

@@ -1,5 +1,6 @@
 #include "server/app/Server.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "protocol/Messages.h"
@@ -68,7 +69,8 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
       hashPool(std::make_unique<auth::HashPool>(io.get_executor(), config.hashThreads, config.hashQueue)),
       auth(std::make_unique<auth::AuthService>(*db, clock, *sms, sessions, *hashPool, config.AuthSettings())),
       services{*db, clock, sessions, config.requiredVersion, config.messages},
-      pruneTimer(io) {
+      pruneTimer(io),
+      drawTimer(io) {
     store::Migrate(*db, store::ServerMigrations());
     SeedFreshDatabase(*db, config, clock.NowMs());
     admin = std::make_unique<AdminChannel>(io, config.dataDir / kAdminSocketName,
@@ -79,7 +81,7 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     events::AddFriendEvents(events, services);
     account::AddAccountEvents(events, services, config.account);
     season::AddSeasonEvents(events, services);
-    cups = std::make_unique<cup::Cups>(*db, clock, sessions);
+    cups = std::make_unique<cup::Cups>(io, *db, clock, sessions, config.cups);
     cups->AddEvents(events);
     events::AddBlockedGuard(events, router, services);
     uploads = std::make_unique<web::Uploads>(*db, clock, config.dataDir / "uploads", sessions);
@@ -100,6 +102,25 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     uploads->SetBaseUrl(!config.publicHttpUrl.empty() ? config.publicHttpUrl
                                                       : (config.tls.enabled ? "https://" : "http://") + config.host + ":" + std::to_string(HttpPort()));
     SchedulePrune();
+    draws = std::make_unique<season::SeasonDraws>(*db, clock, sessions);
+    ScheduleDraws();
+}
+
+void Server::ScheduleDraws() {
+    try {
+        draws->HoldDue();
+    } catch (const store::Error& error) {
+        // A busy database only delays the draws: each is held on a later wake-up.
+        std::cerr << "tarmolin-server: season draws delayed: " << error.what() << "\n";
+    }
+    // Woken just after each day's start, and at least every quarter hour, so that a clock
+    // that was set or a season that was changed is noticed without waiting for the next day.
+    constexpr std::int64_t kLatestMs = 15 * 60 * 1000;
+    std::int64_t waitMs = std::min(draws->MsUntilNextDue() + 1000, kLatestMs);
+    drawTimer.expires_after(std::chrono::milliseconds(waitMs));
+    drawTimer.async_wait([this](const boost::system::error_code& error) {
+        if (!error) ScheduleDraws();
+    });
 }
 
 void Server::SchedulePrune() {
@@ -124,6 +145,8 @@ Server::~Server() = default;
 void Server::Stop() {
     pruneTimer.cancel();
     admin->Stop();
+    cups->Stop();
+    drawTimer.cancel();
     api->Stop();
     http->Stop();
     online->Stop();

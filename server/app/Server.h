@@ -16,6 +16,7 @@
 #include "server/match/OnlinePlay.h"
 #include "server/net/Router.h"
 #include "server/net/Sessions.h"
+#include "server/season/SeasonDraws.h"
 #include "server/store/Db.h"
 #include "server/web/HttpServer.h"
 #include "server/web/Uploads.h"
@@ -49,6 +50,7 @@ public:
     store::Db& Database() { return *db; }
     const Config& Settings() const { return config; }
     match::OnlinePlay& Online() { return *online; }
+    season::SeasonDraws& Draws() { return *draws; }
 
 private:
     void AddRequests();
@@ -56,6 +58,7 @@ private:
                        const auth::AuthOutcome& outcome, bool newPlayer);
     void OnClosed(const std::shared_ptr<net::Connection>& connection);
     void SchedulePrune();
+    void ScheduleDraws();
 
     Config config;
     const Clock& clock;
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<match::OnlinePlay> online;
     std::unique_ptr<AdminChannel> admin;
     boost::asio::steady_timer pruneTimer;
+    std::unique_ptr<season::SeasonDraws> draws;
+    boost::asio::steady_timer drawTimer;
 };
 
 // Seeds the project data and the current season on a fresh database; leaves existing ones.

@@ -39,14 +39,14 @@ Bracket FormBracket(std::string cupId, std::string game, std::int64_t stake, con
     bracket.cupId = std::move(cupId);
     bracket.game = std::move(game);
     bracket.stake = stake;
-    bracket.rounds[0] = {CupGroupState{bracket.cupId, "", entrants}};
+    bracket.rounds[0] = {CupGroupState{bracket.cupId, "", entrants, 0, {}}};
     const std::size_t perGroup = entrants.size() / kGroupsOfRound[1];
     for (int g = 0; g < kGroupsOfRound[1]; ++g) {
         auto first = entrants.begin() + static_cast<std::ptrdiff_t>(g * perGroup);
-        bracket.rounds[1].push_back({"", "", std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(perGroup))});
+        bracket.rounds[1].push_back({"", "", std::vector<std::string>(first, first + static_cast<std::ptrdiff_t>(perGroup)), 0, {}});
     }
     for (int round = 2; round <= kFinalRound; ++round)
-        bracket.rounds[round].assign(kGroupsOfRound[round], CupGroupState{"", "", {"", ""}});
+        bracket.rounds[round].assign(kGroupsOfRound[round], CupGroupState{"", "", {"", ""}, 0, {}});
     return bracket;
 }
 
@@ -84,14 +84,54 @@ bool RecordWinner(Bracket& bracket, int round, int group, const std::string& win
     return true;
 }
 
-std::optional<std::pair<std::string, std::string>> FinalPlaces(const Bracket& bracket) {
+void CallFilledGroups(Bracket& bracket, std::int64_t nowMs) {
+    for (int round = 1; round <= kFinalRound; ++round)
+        for (CupGroupState& group : bracket.rounds[round])
+            if (group.calledMs == 0 && PlayableMembers(group)) group.calledMs = nowMs;
+}
+
+bool MarkCame(CupGroupState& group, const std::string& player) {
+    auto members = PlayableMembers(group);
+    if (!members || std::find(members->begin(), members->end(), player) == members->end()) return false;
+    if (std::find(group.came.begin(), group.came.end(), player) != group.came.end()) return false;
+    group.came.push_back(player);
+    return true;
+}
+
+std::vector<std::pair<int, int>> OverdueGroups(const Bracket& bracket, std::int64_t nowMs, std::int64_t deadlineMs) {
+    std::vector<std::pair<int, int>> overdue;
+    if (bracket.finished) return overdue;
+    for (int round = 1; round <= kFinalRound; ++round)
+        for (int g = 0; g < kGroupsOfRound[round]; ++g) {
+            const CupGroupState& group = bracket.rounds[round][g];
+            if (group.calledMs > 0 && nowMs - group.calledMs >= deadlineMs && PlayableMembers(group))
+                overdue.emplace_back(round, g);
+        }
+    return overdue;
+}
+
+bool DecideByArrival(Bracket& bracket, int round, int group) {
+    if (!IsRoundAndGroup(round, group) || round < 1) return false;
+    const CupGroupState& state = bracket.rounds[round][group];
+    auto members = PlayableMembers(state);
+    if (!members) return false;
+    std::string winner = kNoPlayer;
+    for (const std::string& player : state.came)
+        if (std::find(members->begin(), members->end(), player) != members->end()) {
+            winner = player;
+            break;
+        }
+    return RecordWinner(bracket, round, group, winner);
+}
+
+std::optional<std::vector<PrizePlace>> FinalPlaces(const Bracket& bracket) {
     const CupGroupState& final = bracket.rounds[kFinalRound][0];
     if (final.winner.empty()) return std::nullopt;
-    if (final.winner == kNoPlayer) return std::make_pair(std::string(), std::string());
-    std::string second;
+    std::vector<PrizePlace> places;
+    if (final.winner != kNoPlayer) places.push_back({final.winner, 1});
     for (const std::string& seat : final.seats)
-        if (seat != final.winner && !IsEmptySeat(seat)) second = seat;
-    return std::make_pair(final.winner, second);
+        if (seat != final.winner && !seat.empty() && !IsEmptySeat(seat)) places.push_back({seat, 2});
+    return places;
 }
 
 }  // namespace server::cup

@@ -18,6 +18,8 @@ struct CupGroupState {
     std::string gameId;
     std::string winner;              // "" while undecided, a player ID, or "no"
     std::vector<std::string> seats;  // "" for a seat not yet filled, "no" for an empty one
+    std::int64_t calledMs = 0;       // when its seats were all filled; 0 before
+    std::vector<std::string> came;   // members who came for its game, in order of arrival
 };
 
 struct Bracket {
@@ -49,7 +51,28 @@ std::optional<std::pair<int, int>> PlayableGroupOf(const Bracket& bracket, std::
 // nothing changed.
 bool RecordWinner(Bracket& bracket, int round, int group, const std::string& winner);
 
-// The final's winner and runner-up once the final is decided ("" for a place nobody takes).
-std::optional<std::pair<std::string, std::string>> FinalPlaces(const Bracket& bracket);
+// Starts the clock of every undecided group of rounds 1 to 3 whose seats have just all filled.
+void CallFilledGroups(Bracket& bracket, std::int64_t nowMs);
+
+// The player came for the group's game; false when that changes nothing (not a member of the
+// open group, or already there).
+bool MarkCame(CupGroupState& group, const std::string& player);
+
+// Undecided groups whose deadline has passed at nowMs.
+std::vector<std::pair<int, int>> OverdueGroups(const Bracket& bracket, std::int64_t nowMs, std::int64_t deadlineMs);
+
+// Decides an overdue group by who came: nobody advances nobody; otherwise the first to come
+// wins, since nobody else met them in a game before the deadline.
+bool DecideByArrival(Bracket& bracket, int round, int group);
+
+struct PrizePlace {
+    std::string playerId;
+    int place = 1;
+    bool operator==(const PrizePlace&) const = default;
+};
+// Who takes which prize once the final is decided: its winner the first and the other finalist
+// the second; a final decided without a winner gives each finalist the second, as both their
+// screens say. None while the final is open.
+std::optional<std::vector<PrizePlace>> FinalPlaces(const Bracket& bracket);
 
 }  // namespace server::cup

@@ -11,7 +11,22 @@ bool CupGameServices::Settle(const std::vector<std::string>& winnersInPlaceOrder
 }
 
 CupGameScript::CupGameScript(relay::SessionServices& session, Cups& c, const relay::ScriptFactory& gameScript)
-    : services(session, c), cups(c), game(gameScript(services)) {}
+    : matchId(session.MatchId()), services(session, c), cups(c), game(gameScript(services)) {
+    for (const relay::SessionPlayer& p : session.Players()) absent.push_back(p.id);
+    cups.GroupGameFormed(services);
+}
+
+CupGameScript::~CupGameScript() { cups.GroupGameClosed(matchId, absent); }
+
+void CupGameScript::OnReady(relay::PeerId peer, const protocol::PacketData& data) {
+    if (const relay::SessionPlayer* p = services.PlayerOfPeer(peer)) std::erase(absent, p->id);
+    game->OnReady(peer, data);
+}
+
+void CupGameScript::OnPlayerLeft(relay::PeerId peer) {
+    if (const relay::SessionPlayer* p = services.PlayerOfPeer(peer)) absent.push_back(p->id);
+    game->OnPlayerLeft(peer);
+}
 
 void CupGameScript::OnStart() {
     cups.GroupGameStarted(services);

@@ -53,19 +53,23 @@ private:
 class CupGameScript final : public relay::SessionScript {
 public:
     CupGameScript(relay::SessionServices& session, Cups& cups, const relay::ScriptFactory& gameScript);
+    ~CupGameScript() override;
 
     std::set<std::int32_t> PeerOpcodes() const override { return game->PeerOpcodes(); }
     std::optional<std::int32_t> StateOpcode() const override { return game->StateOpcode(); }
-    void OnReady(relay::PeerId peer, const protocol::PacketData& data) override { game->OnReady(peer, data); }
+    void OnReady(relay::PeerId peer, const protocol::PacketData& data) override;
     protocol::PacketData StartData() override { return game->StartData(); }
     void OnStart() override;
     void OnPacket(relay::PeerId peer, std::int32_t opCode, const protocol::PacketData& data) override {
         game->OnPacket(peer, opCode, data);
     }
     void OnStateRequest(relay::PeerId peer) override { game->OnStateRequest(peer); }
-    void OnPlayerLeft(relay::PeerId peer) override { game->OnPlayerLeft(peer); }
+    void OnPlayerLeft(relay::PeerId peer) override;
 
 private:
+    // Kept from the live session, since it may be going away when this script closes.
+    std::string matchId;
+    std::vector<std::string> absent;  // not (or no longer) in the game
     CupGameServices services;  // outlives the game's script, which holds a reference to it
     Cups& cups;
     std::unique_ptr<relay::SessionScript> game;

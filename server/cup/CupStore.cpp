@@ -37,13 +37,14 @@ std::optional<Bracket> CupStore::Load(std::string_view cupId) const {
         bracket.payoutTransactionId = q.Text(3);
     }
     for (int round = 0; round <= kFinalRound; ++round) bracket.rounds[round].resize(kGroupsOfRound[round]);
-    auto q = db.Prepare("SELECT round, grp, game_id, winner, participate FROM cup_groups WHERE cup_id = ?");
+    auto q = db.Prepare("SELECT round, grp, game_id, winner, participate, called_ms, came FROM cup_groups WHERE cup_id = ?");
     q.Bind(1, cupId);
     while (q.Step()) {
         const int round = static_cast<int>(q.Int(0));
         const int group = static_cast<int>(q.Int(1));
         if (!IsRoundAndGroup(round, group)) continue;
-        bracket.rounds[round][group] = {q.Text(2), q.Text(3), protocol::SplitIds(q.Text(4))};
+        bracket.rounds[round][group] = {q.Text(2), q.Text(3), protocol::SplitIds(q.Text(4)), q.Int(5),
+                                        protocol::SplitIds(q.Text(6))};
     }
     return bracket;
 }
@@ -56,12 +57,24 @@ std::vector<std::string> CupStore::RunningCupsOf(std::string_view game) const {
     return ids;
 }
 
+std::vector<std::string> CupStore::CupsCalledBefore(std::int64_t cutoffMs) const {
+    std::vector<std::string> ids;
+    auto q = db.Prepare("SELECT DISTINCT c.id FROM cups c JOIN cup_groups g ON g.cup_id = c.id "
+                        "WHERE c.state = 'RUNNING' AND g.round > 0 AND g.winner = '' AND g.called_ms > 0 "
+                        "AND g.called_ms <= ? ORDER BY c.created_ms");
+    q.Bind(1, cutoffMs);
+    while (q.Step()) ids.push_back(q.Text(0));
+    return ids;
+}
+
 void CupStore::WriteGroups(const Bracket& bracket) {
     for (int round = 0; round <= kFinalRound; ++round)
         for (int g = 0; g < kGroupsOfRound[round]; ++g) {
             const CupGroupState& group = bracket.rounds[round][g];
-            db.Prepare("UPDATE cup_groups SET game_id = ?, winner = ?, participate = ? WHERE cup_id = ? AND round = ? AND grp = ?")
-                .BindAll(group.gameId, group.winner, protocol::JoinIds(group.seats), bracket.cupId, round, g)
+            db.Prepare("UPDATE cup_groups SET game_id = ?, winner = ?, participate = ?, called_ms = ?, came = ? "
+                       "WHERE cup_id = ? AND round = ? AND grp = ?")
+                .BindAll(group.gameId, group.winner, protocol::JoinIds(group.seats), group.calledMs,
+                         protocol::JoinIds(group.came), bracket.cupId, round, g)
                 .Run();
         }
 }

@@ -27,6 +27,8 @@ public:
     bool Create(const Bracket& bracket, std::int64_t nowMs);
     std::optional<Bracket> Load(std::string_view cupId) const;
     std::vector<std::string> RunningCupsOf(std::string_view game) const;
+    // Running cups with an undecided group called at or before the cutoff.
+    std::vector<std::string> CupsCalledBefore(std::int64_t cutoffMs) const;
     void SaveGroups(const Bracket& bracket, std::int64_t nowMs);
     // Saves the decided bracket, marks the cup finished and books the prizes, all at once.
     // Returns the payout's transaction ID ("" when nothing was paid), or none when the cup was

@@ -23,6 +23,12 @@ std::vector<std::string> PlayerIds(const relay::SessionServices& session) {
 
 }  // namespace
 
+Cups::Cups(boost::asio::io_context& io, store::Db& database, const Clock& clk, net::PlayerPush& pusher, CupSettings s)
+    : db(database), clock(clk), push(pusher), settings(s), store(database), sweepTimer(io) {
+    // A restart finds the groups whose deadline passed while the server was down.
+    ScheduleSweep();
+}
+
 protocol::Json Cups::Rows(const Bracket& bracket) {
     protocol::Json rows = protocol::Json::array();
     for (int round = 0; round <= kFinalRound; ++round)
@@ -69,6 +75,7 @@ void Cups::StartCup(const relay::SessionServices& entry) {
     std::vector<std::string> entrants = PlayerIds(entry);
     if (!kind.IsCupEntry() || static_cast<int>(entrants.size()) != prize::CupEntrants(*kind.cup)) return;
     Bracket bracket = FormBracket(entry.MatchId(), kind.game, entry.Stake(), entrants);
+    CallFilledGroups(bracket, clock.NowMs());
     store.Create(bracket, clock.NowMs());
 }
 
@@ -95,6 +102,62 @@ std::string Cups::GroupGameEnded(const relay::SessionServices& game, const std::
     Bracket& bracket = located->bracket;
     bracket.rounds[located->round][located->group].gameId = game.MatchId();
     if (!RecordWinner(bracket, located->round, located->group, winner)) return "";
+    return Advance(bracket);
+}
+
+void Cups::Searched(std::string_view cupId, int round, int group, const std::string& playerId) {
+    if (round < 1 || !IsRoundAndGroup(round, group)) return;
+    auto bracket = store.Load(cupId);
+    if (!bracket || bracket->finished) return;
+    if (MarkCame(bracket->rounds[round][group], playerId)) store.SaveGroups(*bracket, clock.NowMs());
+}
+
+void Cups::GroupGameFormed(const relay::SessionServices& game) {
+    if (auto located = Locate(game))
+        openGames[game.MatchId()] = GroupKey{located->bracket.cupId, located->round, located->group};
+}
+
+void Cups::GroupGameClosed(const std::string& matchId, const std::vector<std::string>& absent) {
+    auto open = openGames.find(matchId);
+    if (open == openGames.end()) return;
+    const GroupKey key = open->second;
+    openGames.erase(open);
+    auto bracket = store.Load(key.cupId);
+    if (!bracket || bracket->finished || absent.empty()) return;
+    CupGroupState& group = bracket->rounds[key.round][key.group];
+    if (!group.winner.empty()) return;
+    const std::size_t before = group.came.size();
+    std::erase_if(group.came, [&](const std::string& id) { return std::find(absent.begin(), absent.end(), id) != absent.end(); });
+    if (group.came.size() != before) store.SaveGroups(*bracket, clock.NowMs());
+}
+
+bool Cups::GameUnderWay(const GroupKey& key) const {
+    return std::any_of(openGames.begin(), openGames.end(), [&](const auto& open) { return open.second == key; });
+}
+
+void Cups::DecideOverdueGroups() {
+    const std::int64_t now = clock.NowMs();
+    for (const std::string& cupId : store.CupsCalledBefore(now - settings.groupDeadlineMs)) {
+        auto bracket = store.Load(cupId);
+        if (!bracket) continue;
+        bool changed = false;
+        // A walkover can fill and call a group of the next round; its own deadline starts now.
+        for (auto [round, group] : OverdueGroups(*bracket, now, settings.groupDeadlineMs))
+            if (!GameUnderWay({cupId, round, group}) && DecideByArrival(*bracket, round, group)) changed = true;
+        if (changed) Advance(*bracket);
+    }
+}
+
+void Cups::ScheduleSweep() {
+    DecideOverdueGroups();
+    sweepTimer.expires_after(std::chrono::milliseconds(std::clamp<std::int64_t>(settings.groupDeadlineMs / 4, 10, 1000)));
+    sweepTimer.async_wait([this](const boost::system::error_code& error) {
+        if (!error) ScheduleSweep();  // aborted: the cups may be gone
+    });
+}
+
+std::string Cups::Advance(Bracket& bracket) {
+    CallFilledGroups(bracket, clock.NowMs());
     std::string paid;
     if (FinalPlaces(bracket)) paid = PayPrizes(bracket);
     else store.SaveGroups(bracket, clock.NowMs());
@@ -108,8 +171,10 @@ std::string Cups::PayPrizes(Bracket& bracket) {
     std::vector<CupPayout> payouts;
     if (places && cup) {
         auto [first, second] = prize::CupPrizes(*cup, static_cast<int>(bracket.stake));
-        if (!places->first.empty() && first > 0) payouts.push_back({places->first, 1, first});
-        if (!places->second.empty() && second > 0) payouts.push_back({places->second, 2, second});
+        for (const PrizePlace& p : *places) {
+            const int amount = p.place == 1 ? first : second;
+            if (amount > 0) payouts.push_back({p.playerId, p.place, amount});
+        }
     }
     auto transactionId = store.Finish(bracket, payouts, clock.NowMs());
     if (!transactionId) return "";

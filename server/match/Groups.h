@@ -36,11 +36,14 @@ class CupGroups {
 public:
     virtual ~CupGroups() = default;
     virtual std::optional<CupGroup> Group(std::string_view cupId, int round, int group) const = 0;
+    // A member's search in the group was admitted: the player has come for its game.
+    virtual void Searched(std::string_view cupId, int round, int group, const std::string& playerId) = 0;
 };
 
 class NoCupGroups final : public CupGroups {
 public:
     std::optional<CupGroup> Group(std::string_view, int, int) const override { return std::nullopt; }
+    void Searched(std::string_view, int, int, const std::string&) override {}
 };
 
 // Who may search in the "CHAMPIONSHIP" group. The seasons replace the default, which admits the

@@ -98,6 +98,8 @@ std::optional<std::string> Matchmaker::Search(const Searcher& searcher, std::str
     Admission admission = Admit(searcher, *kind, group, skill, matchData);
     if (admission.error) return admission.error;
     if (admission.size < 2) return "unknownGroup";
+    if (kind->cupGroupGame)
+        if (auto name = ParseCupGroupName(group)) cups->Searched(name->cupId, name->round, name->group, searcher.playerId);
     Remove(searcher.playerId);
     PoolKey key{std::string(shortCode), std::string(group), skill};
     Pool& pool = pools[key];

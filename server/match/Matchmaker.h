@@ -60,7 +60,7 @@ public:
                MatchOpener opener);
 
     void SetChallengeGroups(const ChallengeGroups* groups) { challenges = groups; }
-    void SetCupGroups(const CupGroups* groups) { cups = groups; }
+    void SetCupGroups(CupGroups* groups) { cups = groups; }
     void SetSeasonPlayers(const SeasonPlayers* players) { season = players; }
 
     std::optional<std::string> Search(const Searcher& searcher, std::string_view shortCode, std::string_view group,
@@ -96,7 +96,7 @@ private:
     std::chrono::milliseconds timeout;
     MatchOpener opener;
     const ChallengeGroups* challenges = nullptr;
-    const CupGroups* cups = nullptr;
+    CupGroups* cups = nullptr;
     const SeasonPlayers* season = nullptr;
     std::map<PoolKey, Pool> pools;
     std::map<std::string, PoolKey, std::less<>> poolOf;

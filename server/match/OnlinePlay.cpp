@@ -24,7 +24,11 @@ OnlinePlay::OnlinePlay(boost::asio::io_context& io, store::Db& database, const C
     // Stakes of matches that a stop or crash interrupted go back before anyone plays again.
     money.RecoverUnfinished();
     scripts.Register("LUDO", [](relay::SessionServices& ss) { return std::make_unique<scripts::LudoScript>(ss); });
-    scripts.Register("WHOT", [](relay::SessionServices& ss) { return std::make_unique<scripts::WhotScript>(ss); });
+    scripts.Register("WHOT", [turnMs = settings.whotTurnMs](relay::SessionServices& ss) {
+        scripts::WhotScriptOptions options;
+        options.turnMs = turnMs;
+        return std::make_unique<scripts::WhotScript>(ss, std::move(options));
+    });
     scripts.Register("DICE", [](relay::SessionServices& ss) { return std::make_unique<scripts::DiceScript>(ss); });
     scripts.Register("SNOOKER", [](relay::SessionServices& ss) { return std::make_unique<scripts::SnookerScript>(ss); });
     scripts.Register("SOCCER", [](relay::SessionServices& ss) { return std::make_unique<scripts::SoccerScript>(ss); });

@@ -35,7 +35,7 @@ public:
     money::MatchMoney& Money() { return money; }
     challenge::Challenges& Challenges() { return *challenges; }
     // The cups and the seasons plug their groups in here.
-    void SetCupGroups(const CupGroups* groups) { matchmaker->SetCupGroups(groups); }
+    void SetCupGroups(CupGroups* groups) { matchmaker->SetCupGroups(groups); }
     void SetSeasonPlayers(const SeasonPlayers* players) { matchmaker->SetSeasonPlayers(players); }
 
 private:

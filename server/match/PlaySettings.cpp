@@ -15,6 +15,7 @@ void AddPlayOptions(CLI::App& app, PlaySettings& s) {
     app.add_option("--ready-timeout-ms", s.readyTimeoutMs, "time for every player of a session to be ready");
     app.add_option("--reconnect-window-ms", s.reconnectWindowMs, "time a dropped player may come back");
     app.add_option("--session-linger-ms", s.sessionLingerMs, "how long an ended session stays known");
+    app.add_option("--whot-turn-ms", s.whotTurnMs, "length of a Whot turn")->check(CLI::Range(std::int64_t{100}, std::int64_t{600000}));
 }
 
 }  // namespace server::match

@@ -22,6 +22,8 @@ struct PlaySettings {
     std::int64_t readyTimeoutMs = 20 * 1000;
     std::int64_t reconnectWindowMs = 30 * 1000;
     std::int64_t sessionLingerMs = 30 * 1000;  // a finished session's tokens stay known this long
+    // The tables count 20 seconds; a shorter turn lets a test play a whole game by the clock.
+    std::int64_t whotTurnMs = 20 * 1000;
 };
 
 void AddPlayOptions(CLI::App& app, PlaySettings& settings);

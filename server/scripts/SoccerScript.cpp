@@ -12,7 +12,6 @@ using protocol::PacketData;
 using SOCCER::Side;
 namespace wire = SOCCER::wire;
 
-constexpr double kFrameSeconds = 1.0 / 60;
 // A physics step is 0.02 game seconds: 10 ms of real time at the match's time scale.
 constexpr std::int64_t kStepMs = 10;
 constexpr int kWatcherDelaySteps = 20 * 16;
@@ -27,90 +26,12 @@ public:
     int Index(int count) override { return static_cast<int>(RandomIndex(static_cast<std::size_t>(count))); }
 };
 
-physics::Vec3 ToPhysics(SOCCER::Vec3 v) { return {v.x, v.y, v.z}; }
-SOCCER::Vec3 FromPhysics(physics::Vec3 v) { return {v.x, v.y, v.z}; }
-
 std::string Named(std::optional<Side> goalOwner) {
     if (!goalOwner) return "no goal";
     return *goalOwner == Side::Owner ? "a goal at negative x" : "a goal at positive x";
 }
 
 }  // namespace
-
-// --- SoccerTable ---------------------------------------------------------------------------
-
-physics::Body& SoccerTable::Body(Side side, int index) { return pitch.Disc(SOCCER::Index(side) * SOCCER::kTeamSize + index); }
-
-const physics::Body& SoccerTable::Body(Side side, int index) const {
-    return pitch.Disc(SOCCER::Index(side) * SOCCER::kTeamSize + index);
-}
-
-void SoccerTable::Place(const SOCCER::Placement& placement, int size) {
-    teamSize = size;
-    std::array<physics::Vec3, physics::scenarios::SoccerPitch::kDiscs> places{};
-    for (const Side side : {Side::Owner, Side::Other})
-        for (int i = 0; i < SOCCER::kTeamSize; ++i)
-            places[static_cast<std::size_t>(SOCCER::Index(side) * SOCCER::kTeamSize + i)] =
-                ToPhysics(placement.discs[static_cast<std::size_t>(SOCCER::Index(side))][static_cast<std::size_t>(i)]);
-    pitch.Place(places, ToPhysics(placement.ball));
-    // Discs out of play are parked beyond the goal lines and touch nothing.
-    for (const Side side : {Side::Owner, Side::Other})
-        for (int i = 0; i < SOCCER::kTeamSize; ++i) Body(side, i).SetColliderEnabled(i < teamSize);
-}
-
-SOCCER::Vec3 SoccerTable::Disc(Side side, int index) const { return FromPhysics(Body(side, index).Position()); }
-
-void SoccerTable::MoveDisc(Side side, int index, SOCCER::Vec3 position) {
-    physics::Body& disc = Body(side, index);
-    disc.ResetTo({ToPhysics(position), {}});
-    disc.Sleep();
-}
-
-SOCCER::Vec3 SoccerTable::Ball() const {
-    return FromPhysics(pitch.Ball().Position());
-}
-
-int SoccerTable::DiscsInGoals() const {
-    int count = 0;
-    for (const Side side : {Side::Owner, Side::Other})
-        for (int i = 0; i < teamSize; ++i) count += SOCCER::IsInGoal(Disc(side, i).x) ? 1 : 0;
-    return count;
-}
-
-void SoccerTable::MoveDiscsOutOfGoals(SOCCER::Chance& chance) {
-    for (const Side side : {Side::Owner, Side::Other}) {
-        for (int i = 0; i < teamSize; ++i) {
-            std::vector<SOCCER::Vec3> discs;
-            for (const Side s : {Side::Owner, Side::Other})
-                for (int j = 0; j < teamSize; ++j) discs.push_back(Disc(s, j));
-            if (const auto target = SOCCER::OutOfGoalTarget(Disc(side, i), discs, Ball(), chance))
-                MoveDisc(side, i, *target);
-        }
-    }
-}
-
-int SoccerTable::Replay(Side side, int index, SOCCER::Vec3 impulse) {
-    physics::World& world = pitch.GetWorld();
-    const auto before = world.StepCount();
-    Body(side, index).AddImpulse(ToPhysics(impulse));
-    for (int frame = 0; frame < kMaxFrames && !pitch.Settled(); ++frame) pitch.RunFrame(kFrameSeconds);
-    // Nothing should still move; if it does, it stops where it is.
-    for (physics::Body* body : world.Bodies()) body->Sleep();
-    return static_cast<int>(world.StepCount() - before);
-}
-
-wire::Snapshot SoccerTable::ViewOf(Side receiver) const {
-    wire::Snapshot snapshot{{}, false, false};
-    auto add = [&](const physics::Body& body) {
-        snapshot.vectors.push_back(FromPhysics(body.Position()));
-        snapshot.vectors.push_back(FromPhysics(body.LinearVelocity()));
-        snapshot.vectors.push_back(FromPhysics(body.AngularVelocity()));
-    };
-    add(pitch.Ball());
-    for (const Side side : {SOCCER::Opposite(receiver), receiver})
-        for (int i = 0; i < teamSize; ++i) add(Body(side, i));
-    return snapshot;
-}
 
 // --- SoccerScript --------------------------------------------------------------------------
 

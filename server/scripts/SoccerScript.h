@@ -7,41 +7,14 @@
 #include "games/soccer/rules/SoccerChance.h"
 #include "games/soccer/rules/SoccerIntents.h"
 #include "games/soccer/rules/SoccerMatch.h"
+#include "games/soccer/table/SoccerTable.h"
 #include "games/soccer/wire/SoccerWire.h"
-#include "platform/physics/scenarios/SoccerPitch.h"
 #include "server/relay/SessionScript.h"
 
 namespace server::scripts {
 
-// The server's own pitch: the bodies of one match at the places the rules give, and a shot
-// replayed on them to rest. The owner's side is discs 0-4, the other side 5-9; in the
-// shoot-out only the first disc of each side takes part.
-class SoccerTable {
-public:
-    static constexpr int kMaxFrames = 60 * 60;  // a minute of real time: every shot rests long before
-
-    void Place(const SOCCER::Placement& placement, int teamSize);
-    SOCCER::Vec3 Disc(SOCCER::Side side, int index) const;
-    void MoveDisc(SOCCER::Side side, int index, SOCCER::Vec3 position);
-    SOCCER::Vec3 Ball() const;
-    // The discs in play lying in a goal.
-    int DiscsInGoals() const;
-    // Moves every disc in play that lies in a goal out to a free place; those without one stay.
-    void MoveDiscsOutOfGoals(SOCCER::Chance& chance);
-    // The disc is kicked with the impulse and the pitch is run in frames of 1/60 real second
-    // until everything rests. Returns the physics steps it took.
-    int Replay(SOCCER::Side side, int index, SOCCER::Vec3 impulse);
-    // The pitch as the snapshot to a device on `receiver` lays it out: the ball, then the other
-    // side's discs (the sender's own team), then the receiver's.
-    SOCCER::wire::Snapshot ViewOf(SOCCER::Side receiver) const;
-
-private:
-    physics::Body& Body(SOCCER::Side side, int index);
-    const physics::Body& Body(SOCCER::Side side, int index) const;
-
-    physics::scenarios::SoccerPitch pitch;
-    int teamSize = SOCCER::kTeamSize;
-};
+// The server referees on the same pitch the devices play on.
+using SoccerTable = SOCCER::SoccerTable;
 
 struct SoccerScriptOptions {
     // The match's own settings; the turn clock is the clients' 20 seconds.

@@ -55,6 +55,12 @@ std::string WeekKey(std::int64_t nowMs) {
     return std::to_string(year) + std::to_string(week);
 }
 
+std::int64_t DayStartMs(std::int64_t nowMs) {
+    std::int64_t shifted = nowMs + kHourMs;
+    std::int64_t days = shifted / kDayMs - (shifted % kDayMs < 0 ? 1 : 0);
+    return days * kDayMs - kHourMs;
+}
+
 std::string PreviousDayKey(std::int64_t nowMs) { return DayKey(nowMs - kDayMs); }
 std::string PreviousWeekKey(std::int64_t nowMs) { return WeekKey(nowMs - 7 * kDayMs); }
 

@@ -17,6 +17,9 @@ std::string WeekKey(std::int64_t nowMs);
 std::string PreviousDayKey(std::int64_t nowMs);
 std::string PreviousWeekKey(std::int64_t nowMs);
 
+// The start of the championship day that holds nowMs (00:00 UTC+1), in ms since 1970.
+std::int64_t DayStartMs(std::int64_t nowMs);
+
 bool IsDayKey(std::string_view key);
 bool IsWeekKey(std::string_view key);
 // Whether the period is over at nowMs (its draw may then be held). Keys must be valid.

@@ -88,8 +88,8 @@ Json Rows(const std::vector<BoardRow>& rows, bool withGamePlays) {
     return list;
 }
 
-// A finished day's or week's board carries its draw, held the first time the board is asked for
-// after the period's end; the current period has no winners yet.
+// A finished day's or week's board carries the winners of its draw, which the clock holds when
+// the period ends (SeasonDraws); the current period has none yet.
 void PeriodBoard(EventCall& call, Services& s, Period period) {
     auto season = NamedSeason(call, s);
     if (!season) return;
@@ -97,16 +97,9 @@ void PeriodBoard(EventCall& call, Services& s, Period period) {
     auto key = call.Text(daily ? "date" : "week", 16);
     if (!key) return;
     if (daily ? !IsDayKey(*key) : !IsWeekKey(*key)) return call.Malformed(daily ? "date" : "week");
-    std::int64_t now = s.clock.NowMs();
     SeasonStore store(s.db);
-    std::vector<std::string> winners;
-    if (daily ? IsPastDay(*key, now) : IsPastWeek(*key, now)) {
-        std::vector<std::int64_t> prizes;
-        for (const auto& prize : daily ? season->prizesDaily : season->prizesWeekly)
-            if (prize.is_number_integer()) prizes.push_back(prize.get<std::int64_t>());
-        winners = store.HoldDraw(season->id, period, *key, daily ? season->maxDaily : season->maxWeekly, prizes, now);
-    }
-    call.Ok(Json{{"data", Rows(store.Board(season->id, period, *key, kBoardRows), daily)}, {"winners", winners}});
+    call.Ok(Json{{"data", Rows(store.Board(season->id, period, *key, kBoardRows), daily)},
+                 {"winners", store.Winners(season->id, period, *key)}});
 }
 
 void TotalBoard(EventCall& call, Services& s) {

@@ -118,12 +118,17 @@ std::vector<std::string> SeasonStore::Winners(std::string_view seasonId, Period 
     return winners;
 }
 
-std::vector<std::string> SeasonStore::HoldDraw(std::string_view seasonId, Period period, std::string_view key,
-                                               std::int64_t cap, std::span<const std::int64_t> prizes,
-                                               std::int64_t nowMs) {
+bool SeasonStore::DrawHeld(std::string_view seasonId, Period period, std::string_view key) {
+    auto q = db.Prepare("SELECT 1 FROM season_draws_held WHERE season_id = ? AND period = ? AND period_key = ?");
+    q.BindAll(seasonId, PeriodName(period), key);
+    return q.Step();
+}
+
+std::vector<DrawPrize> SeasonStore::HoldDraw(std::string_view seasonId, Period period, std::string_view key,
+                                             std::int64_t cap, std::span<const std::int64_t> prizes, std::int64_t nowMs) {
+    std::vector<DrawPrize> paid;
     store::Transaction tx(db);
-    auto held = Winners(seasonId, period, key);
-    if (!held.empty()) return held;
+    if (DrawHeld(seasonId, period, key)) return paid;
     std::vector<std::string> pool;
     auto q = db.Prepare(std::string("SELECT * FROM (") + kRanked + ") WHERE score >= ? ORDER BY rank");
     q.BindAll(seasonId, PeriodName(period), key, cap);
@@ -132,22 +137,24 @@ std::vector<std::string> SeasonStore::HoldDraw(std::string_view seasonId, Period
     store::Ledger ledger(db);
     for (std::size_t place = 0; place < prizes.size() && !pool.empty(); ++place) {
         auto pick = randombytes_uniform(static_cast<std::uint32_t>(pool.size()));
-        std::string winner = pool[pick];
+        DrawPrize won{pool[pick], std::max<std::int64_t>(0, prizes[place]), ""};
         pool.erase(pool.begin() + pick);
-        std::string transactionId;
-        if (prizes[place] > 0) {
-            store::LedgerEntry credit{winner, store::Currency::Cash, prizes[place]};
-            transactionId = ledger.Book(std::span(&credit, 1), "SEASON_DRAW", nowMs);
+        if (won.prize > 0) {
+            store::LedgerEntry credit{won.playerId, store::Currency::Cash, won.prize};
+            won.transactionId = ledger.Book(std::span(&credit, 1), "SEASON_DRAW", nowMs);
         }
         db.Prepare("INSERT INTO season_draws(season_id, period, period_key, place, player_id, prize, transaction_id, "
                    "drawn_ms) VALUES(?, ?, ?, ?, ?, ?, ?, ?)")
-            .BindAll(seasonId, PeriodName(period), key, static_cast<std::int64_t>(place + 1), winner,
-                     std::max<std::int64_t>(0, prizes[place]), transactionId, nowMs)
+            .BindAll(seasonId, PeriodName(period), key, static_cast<std::int64_t>(place + 1), won.playerId, won.prize,
+                     won.transactionId, nowMs)
             .Run();
-        held.push_back(std::move(winner));
+        paid.push_back(std::move(won));
     }
+    db.Prepare("INSERT INTO season_draws_held(season_id, period, period_key, held_ms) VALUES(?, ?, ?, ?)")
+        .BindAll(seasonId, PeriodName(period), key, nowMs)
+        .Run();
     tx.Commit();
-    return held;
+    return paid;
 }
 
 }  // namespace server::season

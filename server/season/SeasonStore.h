@@ -12,6 +12,13 @@ namespace server::season {
 
 enum class Period { Day, Week, Total };
 
+// One place of a draw as it was paid.
+struct DrawPrize {
+    std::string playerId;
+    std::int64_t prize = 0;
+    std::string transactionId;  // empty for a place without money
+};
+
 struct BoardRow {
     std::string userId;
     int rank = 0;
@@ -52,11 +59,13 @@ public:
 
     // The winners of the period's draw, first prize first; empty while none was held.
     std::vector<std::string> Winners(std::string_view seasonId, Period period, std::string_view key);
+    bool DrawHeld(std::string_view seasonId, Period period, std::string_view key);
     // Holds the period's draw once: up to one winner per prize, drawn at random among the players
     // whose score reached the cap, each prize credited to the winner's cash in the same storage
-    // transaction. A draw already held is returned unchanged.
-    std::vector<std::string> HoldDraw(std::string_view seasonId, Period period, std::string_view key,
-                                      std::int64_t cap, std::span<const std::int64_t> prizes, std::int64_t nowMs);
+    // transaction as the draw's record. Returns the places paid now: none when the draw was
+    // already held (its winners are not paid again).
+    std::vector<DrawPrize> HoldDraw(std::string_view seasonId, Period period, std::string_view key, std::int64_t cap,
+                                    std::span<const std::int64_t> prizes, std::int64_t nowMs);
 
 private:
     std::int64_t ScoreIn(std::string_view seasonId, std::string_view period, std::string_view key,

@@ -20,18 +20,13 @@ ORDER BY seq DESC
 LIMIT ?3
 )sql";
 
-// Cups count by their entry match (sizes 8, 16 and 80), which carries the entry stake and pays
-// the cup's places; their group games carry no stake of their own.
 constexpr std::string_view kPlaysSql = R"sql(
-SELECT substr(m.short_code, 1, instr(m.short_code, '_') - 1) AS game,
-       CASE WHEN m.short_code IN ('SNOOKER_8', 'SOCCER_8', 'LUDO_16', 'DICE_80') THEN 1 ELSE 0 END AS cup,
-       COUNT(*),
+SELECT m.short_code, COUNT(*),
        SUM(CASE WHEN EXISTS(SELECT 1 FROM match_payouts p WHERE p.match_id = m.id AND p.player_id = mp.player_id
                             AND p.place = 1) THEN 1 ELSE 0 END)
 FROM matches m JOIN match_players mp ON mp.match_id = m.id
 WHERE mp.player_id = ? AND m.state = 'SETTLED' AND m.created_ms BETWEEN ? AND ? AND m.stake >= ?
-  AND m.short_code NOT LIKE '%\_TOURNAMENT' ESCAPE '\'
-GROUP BY game, cup
+GROUP BY m.short_code
 )sql";
 }  // namespace
 
@@ -46,26 +41,13 @@ std::vector<HistoryRow> AccountQueries::History(std::string_view playerId, std::
     return rows;
 }
 
-std::array<PlayCounts, 4> AccountQueries::Plays(std::string_view playerId, std::int64_t startMs, std::int64_t endMs,
-                                                std::int64_t minStake) {
-    std::array<PlayCounts, 4> counts{};
+std::vector<PlayRow> AccountQueries::Plays(std::string_view playerId, std::int64_t startMs, std::int64_t endMs,
+                                           std::int64_t minStake) {
+    std::vector<PlayRow> rows;
     auto q = db.Prepare(kPlaysSql);
     q.BindAll(playerId, startMs, endMs, minStake);
-    while (q.Step()) {
-        const std::string game = q.Text(0);
-        for (std::size_t i = 0; i < kStatisticsGames.size(); ++i) {
-            if (kStatisticsGames[i] != game) continue;
-            PlayCounts& c = counts[i];
-            if (q.Int(1) != 0) {
-                c.cups = q.Int(2);
-                c.cupWins = q.Int(3);
-            } else {
-                c.games = q.Int(2);
-                c.gameWins = q.Int(3);
-            }
-        }
-    }
-    return counts;
+    while (q.Step()) rows.push_back({q.Text(0), q.Int(1), q.Int(2)});
+    return rows;
 }
 
 std::vector<BotRow> AccountQueries::BotsAfter(std::string_view afterName, int limit) {

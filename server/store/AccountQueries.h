@@ -18,11 +18,11 @@ struct HistoryRow {
     std::int64_t timeMs = 0;
 };
 
-struct PlayCounts {
-    std::int64_t games = 0, gameWins = 0, cups = 0, cupWins = 0;
+// The settled matches of one short code that a player played, and how many of them they won.
+struct PlayRow {
+    std::string shortCode;
+    std::int64_t games = 0, wins = 0;
 };
-
-constexpr std::array<std::string_view, 4> kStatisticsGames{"WHOT", "SNOOKER", "LUDO", "DICE"};
 
 struct BotRow {
     std::string playerId, phone, nickName, imageId;
@@ -36,10 +36,9 @@ public:
     // The player's movements, newest first, after the movement startId ("~": from the newest).
     // A startId that is not one of the player's own movements gives nothing.
     std::vector<HistoryRow> History(std::string_view playerId, std::string_view startId, int limit);
-    // Settled matches of the four games created within [startMs, endMs] at a stake of at least
-    // minStake: plain games, and cups by their entry match; a win is a first place.
-    std::array<PlayCounts, 4> Plays(std::string_view playerId, std::int64_t startMs, std::int64_t endMs,
-                                    std::int64_t minStake);
+    // Settled matches created within [startMs, endMs] at a stake of at least minStake, per
+    // short code as stored; a win is a first place.
+    std::vector<PlayRow> Plays(std::string_view playerId, std::int64_t startMs, std::int64_t endMs, std::int64_t minStake);
     // Bot accounts whose name follows afterName, in name order.
     std::vector<BotRow> BotsAfter(std::string_view afterName, int limit);
 

@@ -249,6 +249,25 @@ CREATE TABLE cup_groups(
 );
 )sql";
 
+// When each cup group was called (its seats all filled; 0 until then), for its deadline, and who
+// of its members has come for its game, in order of arrival.
+constexpr std::string_view kCupGroupDeadlines = R"sql(
+ALTER TABLE cup_groups ADD COLUMN called_ms INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE cup_groups ADD COLUMN came TEXT NOT NULL DEFAULT '';
+)sql";
+
+// The draws held, one row per finished day or week, a draw without a qualified player included:
+// the row, written in the draw's own transaction, is what keeps a draw from being held twice.
+constexpr std::string_view kSeasonDrawsHeld = R"sql(
+CREATE TABLE season_draws_held(
+    season_id TEXT NOT NULL REFERENCES seasons(id),
+    period TEXT NOT NULL CHECK(period IN ('DAY', 'WEEK')),
+    period_key TEXT NOT NULL,
+    held_ms INTEGER NOT NULL,
+    PRIMARY KEY(season_id, period, period_key)
+);
+)sql";
+
 constexpr Migration kMigrations[] = {
     {1, "accounts", kAccounts},
     {2, "ledger", kLedger},
@@ -259,6 +278,8 @@ constexpr Migration kMigrations[] = {
     {7, "season_scores", kSeasonScores},
     {8, "vouchers_and_transfers", kVouchersAndTransfers},
     {9, "cups", kCups},
+    {10, "cup_group_deadlines", kCupGroupDeadlines},
+    {11, "season_draws_held", kSeasonDrawsHeld},
 };
 
 }  // namespace

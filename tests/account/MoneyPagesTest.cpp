@@ -24,7 +24,7 @@
 #include "server/store/Ledger.h"
 #include "server/store/Vouchers.h"
 #include "tests/platform/engine/render/RenderFixture.h"
-#include "tests/support/AppServerFixture.h"
+#include "tests/account/AccountPageFixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ using server::store::Currency;
 
 constexpr const char* kKey = "ab12-3456-78";
 
-class MoneyPages : public test_support::AppServerFixture {
+class MoneyPages : public account_testing::AccountPageFixture {
 protected:
     void SetUp() override {
         config.account.servicesApiKey = kKey;
@@ -43,55 +43,21 @@ protected:
 
     account::ServiceSettings Services() const { return {"http://127.0.0.1:" + std::to_string(server->HttpPort()), kKey}; }
 
-    // The shell, the bars and the money page and funds panel on one canvas, and a new player
-    // logged into the app with Global filled from the record.
+    // The bars, the money page and the funds panel.
     std::string Open(const std::string& phone = "08011110001", const std::string& nickname = "ace7") {
-        BootShell([this] {
-            AddScriptMessageObjects();
-            auto& canvas = app::scenes::ScreenCanvas("Canvas_Normal");
-            app::scenes::BuildTopBar(canvas);
-            app::scenes::BuildMoneyPage(canvas, Services(), [] {}, canvas);
-            app::scenes::BuildFundsPanel(canvas, "Panel_ManageFunds", Services(), [] {}, canvas);
-        });
-        std::string id;
-        backend::Client& setup = LoggedIn(phone, &id);
-        EXPECT_FALSE(Event(setup, "REGISTER_PLAYER_NICK", {{"NickName", nickname}}).HasErrors());
-        EXPECT_FALSE(LogInTheApp(phone).HasErrors());
-        Reload();
-        return id;
-    }
-
-    void Reload() {
-        bool done = false;
-        Backend_Manager::Instance->LoadData_Player([&](bool) { done = true; });
-        EXPECT_TRUE(StepUntil([&] { return done; }));
-    }
-
-    void Book(const std::string& player, Currency currency, std::int64_t amount, const char* reason, std::int64_t atMs) {
-        server::store::LedgerEntry entry{player, currency, amount};
-        server::store::Ledger(server->Database()).Book(std::span(&entry, 1), reason, atMs);
+        return OpenPages(
+            [this](engine::GameObject& canvas) {
+                app::scenes::BuildTopBar(canvas);
+                app::scenes::BuildMoneyPage(canvas, Services(), [] {}, canvas);
+                app::scenes::BuildFundsPanel(canvas, "Panel_ManageFunds", Services(), [] {}, canvas);
+            },
+            phone, nickname);
     }
 
     static Normal_More& More() { return *harness::FindByPath("Canvas_Normal/Panel_More")->GetComponent<Normal_More>(); }
     static void ShowMoney(bool buyCoins) {
         harness::FindByPath("Canvas_Normal/Panel_More")->SetActive(true);
         harness::FindByPath("Canvas_Normal/Panel_More")->SendMessage(buyCoins ? "Show_BuyCoins" : "Show_More");
-    }
-    static bool LoadingShown() { return CommonCanvasManager::Instance->IsLoadingShown(); }
-    static bool Shown(const std::string& path) {
-        auto* object = harness::FindByPath("Canvas_Normal/" + path);
-        return object && object->activeInHierarchy();
-    }
-    static std::string Text(const std::string& path) { return harness::TextOf("Canvas_Normal/" + path); }
-    bool Click(const std::string& path) {
-        const bool clicked = harness::Click("Canvas_Normal/" + path);
-        harness.StepFrames(1);
-        return clicked;
-    }
-    bool WaitText(const std::string& path, const std::string& text) {
-        const bool ok = StepUntil([&] { return Text(path) == text; });
-        EXPECT_EQ(Text(path), text) << path;
-        return ok;
     }
 };
 

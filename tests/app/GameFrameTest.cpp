@@ -2,34 +2,32 @@
 #include <gtest/gtest.h>
 
 #include "core/Global.h"
+#include "platform/engine/ui/Selectable.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
 
 namespace harness = engine::ui::harness;
 
-TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanelsAndSoccerHasNoFrame) {
+TEST(GameFrameTest, TheTablesButtonsOpenTheFramesPanels) {
     AppFixture f;
     Global::GameName = GAME_NAME::SNOOKER;
+    Global::IsMultiMode = false;
     f.Enter("SNOOKER_Game");
     f.Step();
-    const struct {
-        const char* button;
-        const char* panel;
-    } opens[] = {{"BTN_Menu", "PANEL_MENU"}, {"BTN_Chat", "Panel_ChatNormal"}, {"BTN_Emoji", "Panel_ChatEmoji"}};
-    for (const auto& o : opens) {
-        ASSERT_TRUE(harness::Click(std::string("Canvas_Game/") + o.button));
-        f.harness().StepSeconds(0.6);
-        EXPECT_TRUE(AppFixture::Shown(std::string("Canvas_InGame/Layer_Sliders/") + o.panel)) << o.button;
-        ASSERT_TRUE(harness::Click("Canvas_InGame/Layer_Sliders/BTN_FULLSCREEN"));
-        f.harness().StepSeconds(0.6);
-    }
+    ASSERT_TRUE(harness::Click("Canvas_GamePlay/Panel_Top/BTN_Menu"));
+    f.harness().StepSeconds(0.6);
+    EXPECT_TRUE(AppFixture::Shown("Canvas_InGame/Layer_Sliders/PANEL_MENU"));
+    ASSERT_TRUE(harness::Click("Canvas_InGame/Layer_Sliders/BTN_FULLSCREEN"));
+    f.harness().StepSeconds(0.6);
     EXPECT_FALSE(AppFixture::Shown("Canvas_InGame/Layer_Sliders"));
+    // Practice has no chat: its buttons cannot be pressed.
+    for (const char* button : {"BTN_CHAT", "BTN_EMOJI"}) {
+        auto* b = harness::FindByPath(std::string("Canvas_GamePlay/Panel_Top/") + button);
+        ASSERT_NE(b, nullptr);
+        EXPECT_FALSE(b->GetComponent<engine::ui::Button>()->interactable) << button;
+    }
 
-    Global::GameName = GAME_NAME::SOCCER;
-    f.Enter("SOCCER_Game");
-    f.Step();
-    EXPECT_EQ(harness::FindByPath("Canvas_InGame"), nullptr);
 }
 
 }  // namespace

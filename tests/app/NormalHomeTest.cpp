@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "match/home/Home_Manager.h"
 #include "match/home/Normal_Home_Manager.h"
@@ -44,6 +45,7 @@ struct NormalHomeFixture : AppFixture {
         for (const char* scene : {"LUDO_Main", "DICE_Main", "SNOOKER_Main", "SOCCER_Main"})
             if (!engine::SceneManager::IsRegistered(scene)) engine::SceneManager::Register(scene, [](engine::Scene&) {});
         Script("COMPETITION_SEASON_LOAD", SeasonWithoutEntry());
+        Script("LOAD_DATA_PLAYER", Json{{"scriptData", {{"PlayerData", Record()}}}});
         Enter("6_Home");
         EXPECT_TRUE(StepUntil([] { return Shown("Canvas_Mode"); }, 1200));
         EXPECT_TRUE(StepUntil([this] { return !LoadingShown(); }, 1200));
@@ -92,6 +94,8 @@ TEST(NormalHomeTest, PagesAndTheWayBack) {
         SCOPED_TRACE(s.click);
         ASSERT_TRUE(f.Click(s.click));
         f.Step();
+        // The profile page reloads the player's record behind its loading panel.
+        EXPECT_TRUE(f.StepUntil([] { return !CommonCanvasManager::Instance->IsLoadingShown(); }, 1200));
         EXPECT_EQ(f.Home().currentPage, s.page);
         EXPECT_EQ(f.Shown("Canvas_Normal/Panel_Bottom"), s.bars);
     }

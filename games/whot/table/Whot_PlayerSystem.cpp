@@ -5,6 +5,7 @@
 
 #include "core/Global.h"
 #include "core/caches/DownloadPlayerInfoManager.h"
+#include "core/caches/DownloadTextureManager.h"
 #include "games/whot/rules/Whot_ComputerPlayer.h"
 #include "games/whot/rules/Whot_Intents.h"
 #include "games/whot/table/Whot_DealerSystem.h"
@@ -121,12 +122,21 @@ void Whot_PlayerSystem::Show_NameImg() {
     }
     if (PlayerId == Global::UserId) {
         TXT_PlayerName->text = Global::UserName;
+        if (IMG_PIC && !Global::UserSprite.texture.empty()) IMG_PIC->sprite = Global::UserSprite;
         return;
     }
     DownloadPlayerInfoManager* names = DownloadPlayerInfoManager::Instance.get();
     if (!names) return;
     if (!names->IsKnown(PlayerId)) return names->Add_PlayerID(PlayerId);
-    if (names->IsLoaded(PlayerId)) TXT_PlayerName->text = names->PlayerInfoDic.at(PlayerId)[0];
+    if (!names->IsLoaded(PlayerId)) return;
+    const auto& record = names->PlayerInfoDic.at(PlayerId);
+    TXT_PlayerName->text = record[0];
+    DownloadTextureManager* avatars = DownloadTextureManager::Instance.get();
+    const std::string& imageId = record[1];
+    if (!avatars || imageId.empty()) return;
+    if (!avatars->IsAsked(imageId)) return avatars->Add_ImageID(imageId);
+    const auto picture = avatars->ImageDic.find(imageId);
+    if (picture != avatars->ImageDic.end() && IMG_PIC) IMG_PIC->sprite = picture->second;
 }
 
 void Whot_PlayerSystem::Update() {

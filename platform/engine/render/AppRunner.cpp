@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Runner.h"
@@ -21,7 +22,7 @@ constexpr double kMinStep = 1.0 / 240;
 constexpr double kMaxStep = 0.1;  // a stall (a dragged window) must not jump the game ahead
 constexpr Uint32 kFrameMs = 16;
 
-bool Stopped(const std::atomic<bool>* stop) { return stop && stop->load(); }
+bool Stopped(const std::atomic<bool>* stop) { return (stop && stop->load()) || Application::IsQuitting(); }
 
 AppResult RunHeadless(const AppOptions& options, const std::function<bool()>& start, const std::atomic<bool>* stop) {
     if (!start()) return {false, 0};

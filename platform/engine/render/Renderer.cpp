@@ -74,15 +74,26 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window) {
     return std::unique_ptr<Renderer>(new Renderer(r, nullptr, window));
 }
 
+namespace {
+Renderer*& ActiveSlot() {
+    static Renderer* active = nullptr;
+    return active;
+}
+}  // namespace
+
 Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
     : renderer_(renderer), surface_(surface), window_(window), textures_(std::make_unique<TextureCache>(renderer)), painter_(renderer, 0, textures_.get()) {
+    ActiveSlot() = this;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     if (Fonts::Ready()) Fonts::InstallMeasure();
     if (surface_) Resize(surface_->w, surface_->h);
     else Resize(0, 0);
 }
 
+Renderer* Renderer::Active() { return ActiveSlot(); }
+
 Renderer::~Renderer() {
+    if (ActiveSlot() == this) ActiveSlot() = nullptr;
     for (auto& [key, t] : textCache_) SDL_DestroyTexture(t.texture);
     textures_.reset();
     SDL_DestroyRenderer(renderer_);

@@ -44,6 +44,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // The renderer made last that still exists: the one whose frames the screen shows.
+    static Renderer* Active();
+
     int width() const { return width_; }
     int height() const { return height_; }
     bool offscreen() const { return surface_ != nullptr; }

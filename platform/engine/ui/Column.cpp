@@ -3,13 +3,13 @@
 namespace engine::ui {
 
 Box Column::Next(float height, float width, float x) {
-    const Box box = Centre(width, height, x, y_ - height / 2);
+    const Box box = Centre(width, height, x_ + x, y_ - height / 2);
     y_ -= height + gap_;
     return box;
 }
 
 std::vector<Box> Column::Next(float height, std::initializer_list<float> widths) {
-    auto cells = RowCells(height, widths, gap_, 0, y_ - height / 2);
+    auto cells = RowCells(height, widths, gap_, x_, y_ - height / 2);
     y_ -= height + gap_;
     return cells;
 }

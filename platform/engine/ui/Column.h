@@ -15,7 +15,8 @@ namespace engine::ui {
 // Boxes are centred in the parent horizontally; y is measured from the parent's centre.
 class Column {
 public:
-    Column(float top, float width, float gap) : y_(top), width_(width), gap_(gap) {}
+    // `centre`: the column's centre line, off the parent's.
+    Column(float top, float width, float gap, float centre = 0) : y_(top), width_(width), gap_(gap), x_(centre) {}
 
     // The next row across the column's width.
     Box Next(float height) { return Next(height, width_); }
@@ -32,6 +33,7 @@ private:
     float y_;
     float width_;
     float gap_;
+    float x_;
 };
 
 // Cells of these widths side by side, `gap` apart, centred on (x, y) of the parent's centre.

@@ -119,9 +119,10 @@ void SessionFixture::EnterMatch(const std::string& scene, bool viaProxy) {
 
     auto found = app.Messages(protocol::kMatchFoundMessage).Add([](const backend::Data& m) { TestRTManager::Message = m; });
     std::optional<backend::Reply> searched;
-    backend::MatchmakingRequest(app).SetMatchShortCode("WHOT_2").SetSkill(100).Send(
+    const std::string code = scene.substr(0, scene.find('_')) + "_2";
+    backend::MatchmakingRequest(app).SetMatchShortCode(code).SetSkill(100).Send(
         [&](const backend::Reply& r) { searched = r; });
-    ASSERT_FALSE(Search(*opponent, "WHOT_2", 100).HasErrors());
+    ASSERT_FALSE(Search(*opponent, code, 100).HasErrors());
     ASSERT_TRUE(StepUntil([&] { return searched && TestRTManager::Message && opponent->Count(protocol::kMatchFoundMessage) > 0; }));
 
     // What the match hand-off leaves in Global: the players in ascending peer order.
@@ -140,6 +141,7 @@ void SessionFixture::EnterMatch(const std::string& scene, bool viaProxy) {
     Global::UserId = user->id;
     Global::IsMultiMode = true;
     Global::GameName = GAME_NAME::WHOT;
+    HandOff(*TestRTManager::Message);
     harness.LoadScene(scene);
 }
 

@@ -88,9 +88,11 @@ protected:
     // Steps frames (yielding briefly to the network) until done() holds; false after maxFrames.
     bool StepUntil(const std::function<bool()>& done, long long maxFrames = 900);
     void StepSimSeconds(double seconds);
-    // Logs in, matches the app's user with one opponent, fills Global and enters the scene;
-    // with a proxy, the app's relay link runs through it.
+    // Logs in, matches the app's user with one opponent on the scene's game for two, fills
+    // Global and enters the scene; with a proxy, the app's relay link runs through it.
     void EnterMatch(const std::string& scene = "WHOT_Game", bool viaProxy = false);
+    // What the match hand-off leaves for a real game scene besides Global, just before it loads.
+    virtual void HandOff(const backend::Data&) {}
     // The opponent joins the relay; with ready, it announces readiness too.
     void OpponentJoins(bool ready);
     // Both ready and the app's table laid by its first state reply.

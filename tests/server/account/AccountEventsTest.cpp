@@ -82,6 +82,10 @@ TEST_F(AccountEventsTest, WeeklyStatisticsCountSettledGamesAndCupsAtTheFee) {
     PlayMatch("w2", "WHOT_2", 200, ada, bayo, bayo);
     PlayMatch("w3", "WHOT_2", 50, ada, bayo, ada);  // below the fee
     PlayMatch("c1", "SNOOKER_8", 100, ada, bayo, ada);  // a cup, by its entry match
+    PlayMatch("g1", "SNOOKER_TOURNAMENT", 100, ada, bayo, bayo);  // a cup's group game: not counted again
+    PlayMatch("c2", "DICE_80", 100, ada, bayo, bayo);
+    PlayMatch("l4", "LUDO_4", 100, ada, bayo, ada);  // every table size counts
+    PlayMatch("s1", "SOCCER_8_KICKOFF", 100, ada, bayo, ada);  // not one of the four games
 
     auto window = Event(a, "ANALYTICS_CHALLENGE_LOAD");
     ASSERT_FALSE(window.HasErrors()) << window.GetErrors().ToJson();
@@ -95,11 +99,10 @@ TEST_F(AccountEventsTest, WeeklyStatisticsCountSettledGamesAndCupsAtTheFee) {
                          {"StartEntryFee", result["Entry"]}});
     ASSERT_FALSE(counts.HasErrors()) << counts.GetErrors().ToJson();
     Json c = counts.GetScriptData().Json();
-    EXPECT_EQ(c["GameCount"], Json({{"WHOT", 2}, {"SNOOKER", 0}, {"LUDO", 0}, {"DICE", 0}}));
-    EXPECT_EQ(c["GameWinCount"]["WHOT"], 1);
-    EXPECT_EQ(c["TournamentCount"]["SNOOKER"], 1);
-    EXPECT_EQ(c["TournamentWinCount"]["SNOOKER"], 1);
-    EXPECT_EQ(c["TournamentCount"]["WHOT"], 0);
+    EXPECT_EQ(c["GameCount"], Json({{"WHOT", 2}, {"SNOOKER", 0}, {"LUDO", 1}, {"DICE", 0}}));
+    EXPECT_EQ(c["GameWinCount"], Json({{"WHOT", 1}, {"SNOOKER", 0}, {"LUDO", 1}, {"DICE", 0}}));
+    EXPECT_EQ(c["TournamentCount"], Json({{"WHOT", 0}, {"SNOOKER", 1}, {"LUDO", 0}, {"DICE", 1}}));
+    EXPECT_EQ(c["TournamentWinCount"], Json({{"WHOT", 0}, {"SNOOKER", 1}, {"LUDO", 0}, {"DICE", 0}}));
 
     // A window before the games counts nothing; another player's phone is refused.
     auto before = Event(a, "ANALYTICS_PLAYER_ACTIVE",

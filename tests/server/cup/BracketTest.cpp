@@ -45,7 +45,44 @@ TEST(BracketTest, AGroupLeftWithOnePlayerIsAWalkoverAndOneWithNoneHasNoWinner) {
     ASSERT_TRUE(RecordWinner(b, 1, 3, kNoPlayer));
     EXPECT_EQ(b.rounds[2][1].winner, kNoPlayer);
     EXPECT_EQ(b.rounds[3][0].winner, "p3");
-    EXPECT_EQ(FinalPlaces(b), std::make_pair(std::string("p3"), std::string()));
+    EXPECT_EQ(FinalPlaces(b), (std::vector<PrizePlace>{{"p3", 1}}));
+}
+
+TEST(BracketTest, AFinalWithoutAWinnerGivesEachFinalistTheSecondPlace) {
+    Bracket b = FormBracket("C", "SNOOKER", 100, Ids(8));
+    for (auto [g, winner] : std::vector<std::pair<int, std::string>>{{0, "p0"}, {1, "p2"}, {2, "p4"}, {3, "p6"}})
+        ASSERT_TRUE(RecordWinner(b, 1, g, winner));
+    ASSERT_TRUE(RecordWinner(b, 2, 0, "p2"));
+    ASSERT_TRUE(RecordWinner(b, 2, 1, "p4"));
+    ASSERT_TRUE(RecordWinner(b, 3, 0, kNoPlayer));
+    EXPECT_EQ(FinalPlaces(b), (std::vector<PrizePlace>{{"p2", 2}, {"p4", 2}}));
+}
+
+TEST(BracketTest, AnOverdueGroupGoesToItsFirstComerOrToNobody) {
+    Bracket b = FormBracket("C", "LUDO", 100, Ids(16));
+    CallFilledGroups(b, 1000);
+    EXPECT_EQ(b.rounds[1][2].calledMs, 1000);
+    EXPECT_EQ(b.rounds[2][0].calledMs, 0);  // its seats wait for winners
+    EXPECT_FALSE(MarkCame(b.rounds[1][0], "p4"));  // not a member
+    EXPECT_TRUE(MarkCame(b.rounds[1][0], "p3"));
+    EXPECT_TRUE(MarkCame(b.rounds[1][0], "p1"));
+    EXPECT_FALSE(MarkCame(b.rounds[1][0], "p3"));
+    EXPECT_TRUE(OverdueGroups(b, 1999, 1000).empty());
+    EXPECT_EQ(OverdueGroups(b, 2000, 1000).size(), 4u);
+
+    ASSERT_TRUE(DecideByArrival(b, 1, 0));
+    ASSERT_TRUE(DecideByArrival(b, 1, 1));
+    EXPECT_EQ(b.rounds[1][0].winner, "p3");
+    EXPECT_EQ(b.rounds[1][1].winner, kNoPlayer);
+    // The round-2 group left with one player is decided at once; it was never called.
+    EXPECT_EQ(b.rounds[2][0].winner, "p3");
+    EXPECT_EQ(b.rounds[2][0].calledMs, 0);
+    ASSERT_TRUE(RecordWinner(b, 1, 2, "p8"));
+    ASSERT_TRUE(RecordWinner(b, 1, 3, "p12"));
+    CallFilledGroups(b, 5000);
+    EXPECT_EQ(b.rounds[2][1].calledMs, 5000);
+    EXPECT_EQ(OverdueGroups(b, 5999, 1000).size(), 0u);
+    EXPECT_EQ(OverdueGroups(b, 6000, 1000), (std::vector<std::pair<int, int>>{{2, 1}}));
 }
 
 }  // namespace

@@ -1,11 +1,22 @@
+#include "server/cup/CupStore.h"
 #include "tests/server/online/OnlineFixture.h"
 
 namespace server::testing {
 namespace {
 
 
+constexpr std::int64_t kDeadlineMs = 60 * 1000;
+
 class CupTest : public OnlineFixture {
-    void Tune(match::PlaySettings& s) override { s.readyTimeoutMs = 300; }
+    void SetUp() override {
+        // Far enough off that only the tests that move the clock meet it.
+        config.cups.groupDeadlineMs = kDeadlineMs;
+        OnlineFixture::SetUp();
+    }
+    void Tune(match::PlaySettings& s) override {
+        s.readyTimeoutMs = 300;
+        s.sessionLingerMs = 100;
+    }
     std::vector<std::string> PotGames() const override { return {"SNOOKER", "SOCCER"}; }
 
 protected:
@@ -53,6 +64,18 @@ protected:
         ASSERT_TRUE(StartSession({&a, &b}));
         winner.rt->Send(TestPotScript::kClaim, {}, {0});
         ASSERT_TRUE(Until([&] { return !a.PacketsOf(TestPotScript::kResult).empty(); }));
+    }
+
+    // The bracket as stored, for after a restart, when the players' links are gone.
+    cup::Bracket Stored(const std::string& cupId) {
+        auto bracket = cup::CupStore(server->Database()).Load(cupId);
+        EXPECT_TRUE(bracket);
+        return bracket.value_or(cup::Bracket{});
+    }
+    void Restart(std::int64_t downMs = 0) {
+        server.reset();
+        clock.Advance(downMs);
+        StartServer();
     }
 
     std::map<OnlinePlayer*, std::vector<backend::Data>> cupPushes;
@@ -145,6 +168,77 @@ TEST_F(CupTest, AnEntrantWhoNeverReadiesCancelsTheCupAndTakesNothing) {
     }
     EXPECT_EQ(server->Online().Money().State(cupId), "CANCELLED");
     EXPECT_EQ(Load(*p[0], cupId, "SOCCER_TOURNAMENT_LOAD").GetErrors().GetString("error"), "unknownTournament");
+}
+
+TEST_F(CupTest, AtTheDeadlineWhoCameWinsByWalkoverAndTheBracketMovesOnOnce) {
+    auto p = Entered("SNOOKER_8", 100);
+    const std::string cupId = MatchIdOf(*p[0]);
+    ASSERT_TRUE(StartSession(p));
+    // Group 1_0: p1 searches first, but only p0 is ready, so the ready time-out cancels the game
+    // and p1 counts as not come. Group 1_1: nobody comes. Groups 1_2 and 1_3 are played.
+    ASSERT_FALSE(GroupSearch(*p[1], cupId, 1, 0).HasErrors());
+    ASSERT_FALSE(GroupSearch(*p[0], cupId, 1, 0).HasErrors());
+    ASSERT_TRUE(Until([&] { return p[0]->Count(protocol::kMatchFoundMessage) == 2; }));
+    p[0]->packets.clear();
+    Connect(*p[0]);
+    ASSERT_TRUE(Until([&] { return p[0]->rt->IsReady(); }));
+    p[0]->rt->Send(105, {}, {0});
+    ASSERT_TRUE(Until([&] { return !p[0]->PacketsOf(102).empty(); }));
+    PollFor(std::chrono::milliseconds(300));  // the cancelled session closes after its linger
+    PlayGroup(cupId, 1, 2, *p[4], *p[5], *p[5]);
+    PlayGroup(cupId, 1, 3, *p[6], *p[7], *p[7]);
+    EXPECT_EQ(Row(*p[0], cupId, 1, 0).GetString("Winner"), "");
+
+    const std::size_t pushes = cupPushes[p[3]].size();
+    clock.Advance(kDeadlineMs);
+    ASSERT_TRUE(Until([&] { return cupPushes[p[3]].size() > pushes; }));
+    EXPECT_EQ(Row(*p[0], cupId, 1, 0).GetString("Winner"), p[0]->id);
+    EXPECT_EQ(Row(*p[0], cupId, 1, 1).GetString("Winner"), "no");
+    // p0 is alone in round 2 and goes through; the other round-2 group was called with the
+    // last round-1 game and nobody came for it either.
+    EXPECT_EQ(Row(*p[0], cupId, 2, 0).GetString("Participate"), p[0]->id + "/no");
+    EXPECT_EQ(Row(*p[0], cupId, 2, 0).GetString("Winner"), p[0]->id);
+    EXPECT_EQ(Row(*p[0], cupId, 2, 1).GetString("Winner"), "no");
+    EXPECT_EQ(Row(*p[0], cupId, 3, 0).GetString("Winner"), p[0]->id);
+    ASSERT_TRUE(Until([&] { return p[0]->transactions.size() == 2; }));
+    EXPECT_EQ(Balances(*p[0]).cash, 500);
+    PollFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(cupPushes[p[3]].size(), pushes + 1);  // one change, one push
+
+    Restart(kDeadlineMs);
+    PollFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(Stored(cupId).rounds[3][0].winner, p[0]->id);
+    EXPECT_EQ(Balances(*p[0]).cash, 500);
+    for (std::size_t i = 1; i < p.size(); ++i) EXPECT_EQ(Balances(*p[i]).cash, 0);
+}
+
+TEST_F(CupTest, AFinalNobodyPlaysPaysEachFinalistTheSecondPrizeOnceAcrossRestarts) {
+    auto p = Entered("SNOOKER_8", 100);
+    const std::string cupId = MatchIdOf(*p[0]);
+    ASSERT_TRUE(StartSession(p));
+    PlayGroup(cupId, 1, 0, *p[0], *p[1], *p[0]);
+    PlayGroup(cupId, 1, 1, *p[2], *p[3], *p[3]);
+    PlayGroup(cupId, 1, 2, *p[4], *p[5], *p[4]);
+    PlayGroup(cupId, 1, 3, *p[6], *p[7], *p[7]);
+    PlayGroup(cupId, 2, 0, *p[0], *p[3], *p[3]);
+    PlayGroup(cupId, 2, 1, *p[4], *p[7], *p[4]);
+    ASSERT_EQ(Stored(cupId).rounds[3][0].calledMs > 0, true);
+
+    // The deadline passes while the server is down; its next start decides the final.
+    Restart(kDeadlineMs);
+    ASSERT_TRUE(Until([&] { return Stored(cupId).finished; }));
+    cup::Bracket bracket = Stored(cupId);
+    EXPECT_EQ(bracket.rounds[3][0].winner, "no");
+    EXPECT_FALSE(bracket.payoutTransactionId.empty());
+    EXPECT_EQ(Balances(*p[3]).cash, 100);
+    EXPECT_EQ(Balances(*p[4]).cash, 100);
+
+    Restart(kDeadlineMs);
+    PollFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(Balances(*p[3]).cash, 100);
+    EXPECT_EQ(Balances(*p[4]).cash, 100);
+    EXPECT_EQ(Stored(cupId).payoutTransactionId, bracket.payoutTransactionId);
+    for (auto* e : {p[0], p[1], p[2], p[5], p[6], p[7]}) EXPECT_EQ(Balances(*e).cash, 0);
 }
 
 TEST_F(CupTest, ASixteenEntrantDiceCupIsRefused) {

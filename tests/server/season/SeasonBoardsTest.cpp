@@ -72,7 +72,7 @@ TEST_F(SeasonBoardsTest, BoardsAreCutAtAHundredRowsAndKeysAreChecked) {
     EXPECT_EQ(Daily(client, "20000101")["data"], Json::array());
 }
 
-TEST_F(SeasonBoardsTest, FinishedDayHoldsItsDrawOnceAmongQualifiedPlayers) {
+TEST_F(SeasonBoardsTest, FinishedDayShowsTheWinnersOfTheDrawTheClockHeld) {
     backend::Client& client = LoggedIn("08031234567");
     std::string a = StoredPlayer(1), b = StoredPlayer(2), c = StoredPlayer(3);
     Count(a, true);
@@ -80,9 +80,12 @@ TEST_F(SeasonBoardsTest, FinishedDayHoldsItsDrawOnceAmongQualifiedPlayers) {
     Count(b, false);
     Count(c, false);  // 5: below the cap of 10, not in the draw
     std::string day = season::DayKey(clock.NowMs());
+    EXPECT_EQ(server->Draws().HoldDue(), 0);
     EXPECT_EQ(Daily(client, day)["winners"], Json::array());  // today: no draw yet
 
     clock.Advance(kDayMs);
+    EXPECT_EQ(Daily(client, day)["winners"], Json::array());  // opening the board holds nothing
+    server->Draws().HoldDue();
     Json first = Daily(client, day);
     std::vector<std::string> winners = first["winners"];
     EXPECT_EQ(std::set<std::string>(winners.begin(), winners.end()), (std::set<std::string>{a, b}));
@@ -91,6 +94,7 @@ TEST_F(SeasonBoardsTest, FinishedDayHoldsItsDrawOnceAmongQualifiedPlayers) {
     EXPECT_EQ(ledger.BalancesOf(winners[1]).cash, 3000);
     EXPECT_EQ(ledger.BalancesOf(c).cash, 0);
 
+    EXPECT_EQ(server->Draws().HoldDue(), 0);
     EXPECT_EQ(Daily(client, day)["winners"], first["winners"]);
     EXPECT_EQ(ledger.BalancesOf(winners[0]).cash, 5000);
 }

@@ -2,6 +2,9 @@
 // and its play-off, a leaver, and replies it must not apply.
 #include <functional>
 
+#include "app/scenes/MatchPieces.h"
+#include "core/caches/DownloadPlayerInfoManager.h"
+#include "core/caches/DownloadTextureManager.h"
 #include "games/whot/wire/Whot_Wire.h"
 #include "tests/games/whot/table/WhotTableFixture.h"
 
@@ -72,6 +75,28 @@ TEST_F(WhotOnline, TheFirstReplyLaysTheTableWithTheUserAtTheBottom) {
     ExpectShown(Base());
     EXPECT_TRUE(Seat(0).IsPlay);
     EXPECT_FLOAT_EQ(Seat(0).TimeCount, 0);  // the first turn is laid with no time used
+}
+
+TEST_F(WhotOnline, SeatsShowThePlayersNamesAndPicturesOnceTheCachesHoldThem) {
+    Global::UserSprite = {};
+    Global::UserSprite.texture = "avatar/mine";
+    Enter(3, true);
+    Deliver(Base());
+    auto& names = *DownloadPlayerInfoManager::Instance;
+    auto& pictures = *DownloadTextureManager::Instance;
+    app->Step(2);
+    ASSERT_TRUE(names.IsKnown("P0"));  // asked for as soon as the seat is laid
+    names.PlayerInfoDic["P0"] = {"Bola", "img-0"};
+    app->Step(2);
+    EXPECT_EQ(Seat(0).TXT_PlayerName->text, "Bola");
+    EXPECT_TRUE(pictures.IsAsked("img-0"));
+    EXPECT_EQ(Seat(0).IMG_PIC->sprite, app::scenes::match::DefaultAvatar());  // until the picture is in
+    pictures.ImageDic["img-0"].texture = "avatar/img-0";
+    app->Step(2);
+    EXPECT_EQ(Seat(0).IMG_PIC->sprite.texture, "avatar/img-0");
+    EXPECT_EQ(Seat(1).TXT_PlayerName->text, "Ada");
+    EXPECT_EQ(Seat(1).IMG_PIC->sprite.texture, "avatar/mine");
+    Global::UserSprite = {};
 }
 
 TEST_F(WhotOnline, EveryKindOfMoveIsAppliedAsTheServerSendsIt) {

@@ -27,6 +27,7 @@ protected:
         options.scoreDelayMs = 20;
         // The queued faces first, then a seeded engine.
         options.dice = [this](int lo, int hi) {
+            ++drawn;
             if (faces.empty()) return std::uniform_int_distribution<int>(lo, hi)(engine);
             const int face = faces.front();
             faces.pop_front();
@@ -98,6 +99,7 @@ protected:
 
     scripts::DiceScriptOptions options;
     std::deque<int> faces;
+    int drawn = 0;  // dice drawn by the script
     std::mt19937 engine{20240611};
     std::vector<std::string> log;
 };
@@ -148,6 +150,61 @@ TEST_F(DiceScriptTest, TheServerRollsOncePerPlayerAndTheJudgedRoundPaysBeforeIts
     b.rt->Send(wire::kRoll, {}, {0});
     EXPECT_EQ(State(b).GetInt(2), 0);
     EXPECT_EQ(b.PacketsOf(wire::kRoll).size(), 2u);
+}
+
+// Whatever makes a roll request one the round does not allow (a second one in the round, one
+// between rounds, one from a player already placed, one after the match), it reaches nobody,
+// draws no dice, books nothing and leaves the scores and places as they were.
+TEST_F(DiceScriptTest, ARollRequestTheRoundDoesNotAllowChangesNothingForAnyone) {
+    const std::int64_t stake = 10000;
+    options.countdownMs = 1500;
+    auto seats = Started(10, stake, stake);
+    // What every seat has heard (state replies aside, which only the asker gets) and been booked.
+    auto heard = [&] {
+        std::vector<std::pair<std::size_t, std::size_t>> seen;
+        for (auto* p : seats) seen.emplace_back(p->packets.size() - p->PacketsOf(wire::kState).size(), p->transactions.size());
+        return seen;
+    };
+    auto refused = [&](OnlinePlayer& sender, const char* when) {
+        SCOPED_TRACE(when);
+        const PacketData before = State(sender);
+        const auto heardBefore = heard();
+        const int drawnBefore = drawn;
+        sender.rt->Send(wire::kRoll, {}, {0});
+        const PacketData after = State(sender);
+        PollFor(std::chrono::milliseconds(50));
+        EXPECT_EQ(heard(), heardBefore);
+        EXPECT_EQ(drawn, drawnBefore);
+        EXPECT_EQ(after.GetInt(2), before.GetInt(2));
+        for (std::uint32_t key : {3u, 4u, 5u}) EXPECT_EQ(after.GetString(key), before.GetString(key)) << key;
+    };
+    // Every seat not in `skip` rolls: `winner` throws 6 and `second`, the others 4 at most.
+    auto rollTheRest = [&](std::initializer_list<int> skip, int winner, int second) {
+        for (int seat = 0; seat < 10; ++seat) {
+            if (std::find(skip.begin(), skip.end(), seat) != skip.end()) continue;
+            faces.insert(faces.end(), {seat == winner ? 6 : seat % 3 + 1, seat == winner ? second : 1});
+            Roll(*seats[static_cast<std::size_t>(seat)]);
+        }
+    };
+
+    faces = {1, 1};
+    Roll(*seats[0]);
+    faces.clear();
+    refused(*seats[0], "twice in a round");
+    rollTheRest({0}, 1, 6);
+    ASSERT_TRUE(Arrived(seats, wire::kRoundResult, 1));
+    ASSERT_EQ(seats[0]->PacketsOf(wire::kRoundResult)[0].data.GetString(3), seats[1]->id);
+    refused(*seats[2], "between rounds");
+
+    faces = {1, 2};
+    Roll(*seats[0]);
+    faces.clear();
+    refused(*seats[1], "by a placed player");
+    rollTheRest({0, 1}, 7, 5);
+    ASSERT_TRUE(Arrived(seats, wire::kRoundResult, 2));
+    ASSERT_EQ(seats[0]->PacketsOf(wire::kRoundResult)[1].data.GetString(3), seats[1]->id + "/" + seats[7]->id);
+    ASSERT_TRUE(Until([&] { return seats[7]->transactions.size() == 2; }));
+    refused(*seats[3], "after the match");
 }
 
 TEST_F(DiceScriptTest, ADrawIsPlayedAgainByEveryContenderForTheSamePlace) {

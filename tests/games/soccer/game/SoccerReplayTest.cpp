@@ -1,0 +1,109 @@
+// Two devices of one online match in one process, their packets handed across directly and
+// the referee's hand-over played by the test: the shooter streams its shot, the watcher replays
+// it twenty snapshots late and reports its rest, and both go on from the referee's table.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Global.h"
+#include "games/soccer/game/Soccer_GameManager.h"
+#include "match/contexts/Global_Soccer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Harness.h"
+
+namespace {
+
+using namespace SOCCER;
+
+struct TwoDevices : ::testing::Test {
+    engine::testing::Harness h{1.0 / 60};
+    Soccer_GameManager* shooter = nullptr;
+    Soccer_GameManager* watcher = nullptr;
+    std::vector<wire::Snapshot> streamed;
+    int stopNotices = 0;
+    std::size_t receivedAtReplayStart = 0;
+    std::optional<wire::Snapshot> watcherAtStop;
+
+    void SetUp() override {
+        Global::UserId = "a";
+        Global::PlayerIdList = {"a", "b"};
+        Global::IsMultiMode = true;
+        Global_Soccer::GameType_Base = GAME_TYPE::KICKOFF;
+        shooter = &engine::GameObject::Create("Owner").AddComponent<Soccer_GameManager>();
+        watcher = &engine::GameObject::Create("Other").AddComponent<Soccer_GameManager>();
+        watcher->IsOwner = false;
+        watcher->Opponent_ID = "a";
+        shooter->onlineHooks.Send_Pos_Vel_Ang = [this](const wire::Snapshot& s) {
+            streamed.push_back(s);
+            watcher->Receive_Pos_Vel_Ang(s);
+            if (watcher->IsInMovement && receivedAtReplayStart == 0) receivedAtReplayStart = streamed.size();
+        };
+        shooter->onlineHooks.Send_IndicatorInfo = [this](int unit, Vec3 pointer) { watcher->Receive_OpponentIndicator(unit, pointer); };
+        watcher->onlineHooks.Send_StopMovement = [this] {
+            if (stopNotices++ > 0) return;
+            watcherAtStop = watcher->table.ViewOf(Side::Other);
+            // The referee's rest (here the shooter's own table) and its turn-over, to both.
+            for (Soccer_GameManager* device : {shooter, watcher}) {
+                device->Receive_Pos_Vel_Ang(shooter->table.ViewOf(device->MySide()));
+                device->Receive_NextTurn(device == watcher);
+            }
+        };
+        shooter->Start_Game();
+        watcher->Start_Game();
+    }
+    void TearDown() override { Global::IsMultiMode = false; }
+};
+
+TEST_F(TwoDevices, TheWatchersReplayEndsOnTheShootersRestAndTheTurnPasses) {
+    h.StepSeconds(1);  // the kick-off glide
+    ASSERT_TRUE(shooter->CanShoot());
+    ASSERT_FALSE(watcher->IsMyTurn());
+    // The aim reaches the other device on the same disc of its opponent's list.
+    const Vec3 pointer = shooter->MyDisc(4) + Vec3{-2, 0.2f, 0};
+    shooter->Aim(5, pointer, true);
+    ASSERT_TRUE(watcher->CurrentAim());
+    EXPECT_EQ(watcher->CurrentAim()->side, Side::Owner);
+    EXPECT_EQ(watcher->CurrentAim()->index, 4);
+    ASSERT_TRUE(shooter->Shoot(5, pointer - shooter->MyDisc(4)));
+    for (int frame = 0; frame < 60 * 30 && stopNotices == 0; ++frame) {
+        h.StepFrames(1);
+        if (!streamed.empty() && streamed.back().isMove) {
+            EXPECT_FALSE(watcher->match.turnClockRunning) << "stopped by the moving stream";
+        }
+    }
+    ASSERT_EQ(stopNotices, 1);
+    EXPECT_EQ(receivedAtReplayStart, Soccer_GameManager::kReplayDelay) << "the replay waits for twenty snapshots";
+    // The replay reached the shooter's first still snapshot: the same rest, body for body.
+    ASSERT_TRUE(watcherAtStop);
+    const wire::Snapshot rest = shooter->table.ViewOf(Side::Other);
+    ASSERT_EQ(watcherAtStop->vectors.size(), rest.vectors.size());
+    for (std::size_t i = 0; i < rest.vectors.size(); i += 3) EXPECT_EQ(watcherAtStop->vectors[i], rest.vectors[i]) << i;
+    EXPECT_TRUE(watcher->IsMyTurn());
+    EXPECT_FALSE(shooter->IsMyTurn());
+    EXPECT_FALSE(watcher->IsInMovement);
+    EXPECT_TRUE(watcher->ReceivedDatas.empty());
+    // The shooter's late stream is dropped now that the watcher plays.
+    watcher->Receive_Pos_Vel_Ang(streamed.front());
+    EXPECT_TRUE(watcher->ReceivedDatas.empty());
+    h.StepSeconds(1);
+    EXPECT_TRUE(watcher->CanShoot());
+}
+
+TEST_F(TwoDevices, ARefusedShotPutsTheTableBackAndTheSameSidePlaysOn) {
+    h.StepSeconds(1);
+    const wire::Snapshot before = shooter->table.ViewOf(shooter->MySide());
+    ASSERT_TRUE(shooter->Shoot(3, {-3, 0, 0}));
+    h.StepFrames(5);
+    // The referee refused it: its table as it was, and the shooter still to play.
+    wire::Snapshot table = before;
+    table.isRealTime = false;
+    shooter->Receive_Pos_Vel_Ang(table);
+    shooter->Receive_NextTurn(true);
+    EXPECT_TRUE(shooter->IsMyTurn());
+    EXPECT_TRUE(shooter->CanShoot());
+    EXPECT_EQ(shooter->table.ViewOf(shooter->MySide()).vectors, before.vectors);
+    EXPECT_EQ(shooter->match.goals, (std::array<int, 2>{0, 0}));
+}
+
+}  // namespace

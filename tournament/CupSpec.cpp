@@ -1,0 +1,91 @@
+#include "tournament/CupSpec.h"
+
+#include "match/contexts/Global_Dice.h"
+#include "match/main/GameSpec.h"
+
+namespace tournament {
+namespace {
+
+void ResetSnooker() {
+    if (match_main::Hooks().snookerOpening) match_main::Hooks().snookerOpening({Global::UserId, "", false});
+}
+void ResetLudo() {
+    if (match_main::Hooks().ludoMatchReset) match_main::Hooks().ludoMatchReset(Global::MaxPlayers);
+}
+// The 8-ball opening from the group's lists, as a normal match's hand-off agrees on it.
+void SnookerHandOff(std::int32_t) {
+    if (auto handOff = match_main::SpecOf(GAME_NAME::SNOOKER).onHandOff) handOff();
+}
+void LudoHandOff(std::int32_t participants) {
+    if (match_main::Hooks().ludoMatchReset) match_main::Hooks().ludoMatchReset(participants);
+}
+
+CupSpec Snooker() {
+    CupSpec s;
+    s.game = GAME_NAME::SNOOKER;
+    s.cup = prize::Cup::Snooker;
+    s.loadEvent = "SNOOKER_TOURNAMENT_LOAD";
+    s.shortCode = "SNOOKER_TOURNAMENT";
+    s.slotPlaceMarks = true;
+    s.resetsPhysics = true;
+    s.reloadsRecord = true;
+    s.resetMatch = ResetSnooker;
+    s.handOff = SnookerHandOff;
+    return s;
+}
+CupSpec Soccer() {
+    CupSpec s;
+    s.game = GAME_NAME::SOCCER;
+    s.cup = prize::Cup::Soccer;
+    s.loadEvent = "SOCCER_TOURNAMENT_LOAD";
+    s.shortCode = "SOCCER_TOURNAMENT";
+    s.slotPlaceMarks = true;
+    s.resetsPhysics = true;
+    s.reloadsRecord = true;
+    s.gameTypeIcons = true;
+    return s;
+}
+CupSpec Dice() {
+    CupSpec s;
+    s.game = GAME_NAME::DICE;
+    s.cup = prize::Cup::Dice;
+    s.loadEvent = "DICE_TOURNAMENT_LOAD";
+    s.shortCode = "DICE_TOURNAMENT";
+    s.firstLoadDelay = 0;
+    s.groupTiles = true;
+    s.finalLabels = true;
+    s.oneWinner = true;
+    s.closesLobbyBeforeStart = true;
+    return s;
+}
+CupSpec Ludo() {
+    CupSpec s;
+    s.game = GAME_NAME::LUDO;
+    s.cup = prize::Cup::Ludo;
+    s.loadEvent = "LUDO_TOURNAMENT_LOAD";
+    s.shortCode = "LUDO_TOURNAMENT";
+    s.sendsWinAmounts = false;
+    s.finalLabels = true;
+    s.ludoSlots = true;
+    s.resetMatch = ResetLudo;
+    s.handOff = LudoHandOff;
+    return s;
+}
+
+}  // namespace
+
+const CupSpec kSnookerCup = Snooker(), kSoccerCup = Soccer(), kDiceCup = Dice(), kLudoCup = Ludo();
+
+const CupSpec* CupOf(GAME_NAME game) {
+    switch (game) {
+        case GAME_NAME::SNOOKER: return &kSnookerCup;
+        case GAME_NAME::SOCCER: return &kSoccerCup;
+        case GAME_NAME::DICE: return &kDiceCup;
+        case GAME_NAME::LUDO: return &kLudoCup;
+        default: return nullptr;
+    }
+}
+
+std::pair<int, int> PrizePair(const CupSpec& spec) { return prize::CupPrizes(spec.cup, Global::BetPlace); }
+
+}  // namespace tournament

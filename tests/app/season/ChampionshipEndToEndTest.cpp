@@ -155,6 +155,7 @@ TEST(ChampionshipEndToEndTest, ADiceChampionshipGameCountsForBothPlayersAndShows
     }
     EXPECT_EQ(winners, 1);
     // The seeded season's points: both seats count, each by its own result.
+    server.Stop();  // the running server holds its database alone
     const auto scores = DailyScores(server.DatabasePath());
     ASSERT_EQ(scores.size(), 2u);
     for (const auto& id : ids) EXPECT_TRUE(scores.contains(id)) << id;

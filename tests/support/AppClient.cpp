@@ -104,7 +104,7 @@ bool AppClient::OpenMatchScene(GAME_NAME game) {
     return true;
 }
 
-bool AppClient::Search(int players, int stakeDecrements) {
+bool AppClient::ChooseStake(int players, int stakeDecrements) {
     const std::string canvas = MatchCanvas(game_) + "/";
     if (Shown(canvas + "Panel_Rule")) harness::Click(canvas + "Panel_Rule/BTN_Close");
     Frames(2);
@@ -119,9 +119,15 @@ bool AppClient::Search(int players, int stakeDecrements) {
     }
     for (int i = 0; i < stakeDecrements; ++i)
         if (!harness::Click(canvas + "Panel_Play_EntryFee/BTN_Dec")) return Fail("stake");
-    if (!harness::Click(canvas + "Panel_Play_EntryFee/BTN_Next")) return Fail("search");
     return true;
 }
+
+bool AppClient::StartSearch() {
+    if (!harness::Click(MatchCanvas(game_) + "/Panel_Play_EntryFee/BTN_Next")) return Fail("search");
+    return true;
+}
+
+bool AppClient::Search(int players, int stakeDecrements) { return ChooseStake(players, stakeDecrements) && StartSearch(); }
 
 bool AppClient::WaitForGameScene(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
     const std::string scene = std::string(ToString(game_)) + "_Game";

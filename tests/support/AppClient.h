@@ -59,7 +59,10 @@ public:
     // The game's normal match scene, as the home's game button opens it, on its first page.
     bool OpenMatchScene(GAME_NAME game);
     // From that page: play, the player count (and for Soccer the game type's button,
-    // soccerType), the proposed stake lowered by `stakeDecrements` presses, and the search.
+    // soccerType) and the proposed stake lowered by `stakeDecrements` presses, left on the
+    // stake page; StartSearch presses its search. Search does both.
+    bool ChooseStake(int players, int stakeDecrements = 0);
+    bool StartSearch();
     bool Search(int players, int stakeDecrements = 0);
     std::string soccerType = "BTN_KickOff";
     // Until the game scene is active and `ready` holds (a table's controller, say).

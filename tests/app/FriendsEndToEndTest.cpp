@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -56,10 +58,12 @@ Normal_Main_FriendItem* RowOf(const std::string& id) {
 }
 
 // One client's run. It writes what it saw as one JSON line; a failed step writes what the page
-// held, then AppClient's "failed at" line.
+// held, then AppClient's "failed at" line. `ready` is the file the challenged one makes once it
+// waits for the challenge.
 class FriendRun {
 public:
-    FriendRun(AppClient& c, const Player& self, const Player& other) : c_(c), self_(self), other_(other) {
+    FriendRun(AppClient& c, const Player& self, const Player& other, std::filesystem::path ready)
+        : c_(c), self_(self), other_(other), ready_(std::move(ready)) {
         // Two devices on the real clock: a challenge's end time is the challenger's clock.
         engine::Clock::Set(std::make_shared<engine::SystemClock>());
         engine::Device::SetUniqueIdentifierOverride("device-" + self.phone);
@@ -68,13 +72,22 @@ public:
 
     int Run(bool challenger) {
         if (!c_.LogIn(self_.phone)) return 1;
+        // The answer window runs on frame time: unpaced, its seconds pass in a fraction of the
+        // wall time the other client and the server take to answer.
+        c_.PaceToWallClock(true);
         if (!OpenTheFriendPage()) return Fail("friend page");
         if (!AddTheOther()) return Fail("add");
+        // A challenge's card covers whatever page the challenged one is on, and its window runs
+        // out while a slower client is still on its way to the friend page: the challenger
+        // waits until the other is done adding and watching for the card.
         if (challenger) {
+            if (!c_.Until([&] { return std::filesystem::exists(ready_); }, 60s)) return Fail("other ready");
             if (!Challenge()) return Fail("challenge");
-        } else if (!c_.Until([] { return InviteManager::Instance->IsPanelOpen(); }, 30s) ||
-                   !harness::Click("InviteManager/Panel_Accept/BTN_Accept")) {
-            return Fail("accept");
+        } else {
+            std::ofstream mark(ready_);
+            if (!c_.Until([] { return InviteManager::Instance->IsPanelOpen(); }, 60s) ||
+                !harness::Click("InviteManager/Panel_Accept/BTN_Accept"))
+                return Fail("accept");
         }
         // The challenge starts on the server once accepted: the game's match scene opens.
         if (!c_.Until([] { return Global::IsFriendMode && Global::SceneMode == SCENE_MODE::MAIN; }, 30s)) return Fail("start");
@@ -162,6 +175,7 @@ private:
     AppClient& c_;
     const Player& self_;
     const Player& other_;
+    const std::filesystem::path ready_;
     std::string step_;  // the last control the run went for, for a failure's report
 };
 
@@ -191,7 +205,7 @@ TEST(FriendsEndToEndTest, TwoFriendsAddEachOtherAndAnAcceptedChallengeHandsThemT
 
     // The first challenges the second.
     const auto runs = test_support::RunClientProcesses(server, 2, [&](std::size_t i, AppClient& c) {
-        return FriendRun(c, players[i], players[1 - i]).Run(i == 0);
+        return FriendRun(c, players[i], players[1 - i], server.DataDir() / "challenged-ready").Run(i == 0);
     });
     auto all = [&](std::size_t i) {
         std::string text;

@@ -1,5 +1,7 @@
 #include "account/Normal_Settings.h"
 
+#include <algorithm>
+
 #include "account/Normal_Contacts.h"
 #include "core/CommonSoundManager.h"
 #include "core/Global.h"
@@ -16,6 +18,14 @@ void ShowSwitch(const engine::Ref<engine::GameObject>& on, const engine::Ref<eng
     shell::SetActive(off, !value);
 }
 }  // namespace
+
+void Normal_Settings::OnEnable() {
+    const bool admin = !Global::UserPhone.empty() &&
+                       std::find(administrators.begin(), administrators.end(), Global::UserPhone) != administrators.end();
+    shell::SetActive(BTN_Admin, admin);
+}
+
+void Normal_Settings::Click_Admin() { shell::LoadScene("UploadBotImage"); }
 
 void Normal_Settings::show_On_Off() {
     ShowSwitch(IMG_On_SoundEffect, IMG_Off_SoundEffect, Global::IsSoundEffect);

@@ -5,6 +5,9 @@
 // pages, log out and the help line's numbers. The cash lock flips only with the password of
 // the current login, in either direction.
 
+#include <string>
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -18,8 +21,12 @@ public:
         IMG_Off_Vibrating, IMG_On_CashLocking, IMG_Off_CashLocking;
     engine::Ref<engine::GameObject> Panel_Locking, Panel_Support;
     engine::Ref<engine::ui::InputField> Input_Pin;
+    // The way to the bot administration, shown to administrators only.
+    engine::Ref<engine::GameObject> BTN_Admin;
+    std::vector<std::string> administrators;  // phone numbers
 
     void Start() override { show_On_Off(); }
+    void OnEnable() override;
 
     void show_On_Off();
     void Click_SoundEffect();
@@ -33,6 +40,7 @@ public:
     void Click_PrivacyPolicy() { OpenSite(); }
     void Click_LogOut();
     void Click_HelpSupport();
+    void Click_Admin();
 
 private:
     static void OpenSite();

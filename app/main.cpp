@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     cli.add_option("--services-url", config.services.url, "the voucher and transfer-account services' address")
         ->capture_default_str();
     cli.add_option("--services-api-key", config.services.apiKey, "the key of the voucher and transfer-account services");
+    cli.add_option("--admin-phones", config.adminPhones, "phone numbers of the accounts that may administer the bot accounts");
     cli.add_option("--first-scene", config.firstScene, "the scene the client opens with")->capture_default_str();
     cli.add_option("--splash-logo-next", config.splashLogoNext, "the scene after the first splash")->capture_default_str();
     cli.add_option("--splash-start-next", config.splashStartNext, "the scene after the second splash")

@@ -406,8 +406,10 @@ engine::GameObject& BuildProfilePage(engine::GameObject& canvas, const AppConfig
     }
     profile.TXT_CashBalance->color = Look().highlight;
     profile.TXT_TotalWinCoins = TextRef(page, "TXT_TotalWinCoins", info.Next(110), 38);
+    const auto open = ButtonRef(page, "BTN_Statistics", "WEEKLY STATISTICS", info.Next(90, 460), Look().button);
+    // Made after the page's own controls, so that it covers them.
     auto& stats = StatisticsPanel(page, profile);
-    Button(page, "BTN_Statistics", "WEEKLY STATISTICS", info.Next(90, 460), [&stats] { stats.SetActive(true); }, profile);
+    open->onClick.AddListener(ui::OwnedBy(profile), [&stats] { stats.SetActive(true); });
     profile.Panel_Camera = BuildCapturePage(page, "Panel_Camera", config, page, profile);
     return page;
 }
@@ -446,6 +448,10 @@ engine::GameObject& BuildSettingsPage(engine::GameObject& canvas, const AppConfi
     for (const Link& l : links)
         Button(page, l.name, l.label, side.Next(90), [&settings, click = l.click] { (settings.*click)(); }, settings)
             .GetComponent<ui::Image>()->color = Look().actionButton;
+    settings.administrators = config.adminPhones;
+    auto& admin = Button(page, "BTN_Admin", "BOT ACCOUNTS", ui::Centre(420, 90, -350, -400), [&settings] { settings.Click_Admin(); }, settings);
+    admin.SetActive(false);
+    settings.BTN_Admin = admin;
     auto& lock = PopUp(page, "Panel_Locking", "Cash lock");
     settings.Panel_Locking = lock;
     ui::Column form(200, 800, 30);

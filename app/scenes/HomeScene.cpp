@@ -1,12 +1,12 @@
 // The home scene "6_Home": its manager, the mode chooser, the normal home's canvas and the
 // championship home with its pages and bars.
 #include "app/scenes/SceneBuilders.h"
+#include "app/scenes/SeasonLobby.h"
 #include "platform/engine/ui/Column.h"
 #include "match/home/Home_Manager.h"
 #include "match/home/Home_Mode.h"
 #include "match/home/Normal_Home_Manager.h"
 #include "season/lobby/Season_Home_Manager.h"
-#include "season/lobby/Season_Mode.h"
 
 namespace ui = engine::ui;
 
@@ -45,54 +45,6 @@ void BuildModeChooser(Home_Manager& manager) {
     }
 }
 
-engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, const std::string& title) {
-    auto& page = ui::MakePassThroughPanel(canvas, name);
-    Title(page, title, 300, 56);
-    page.SetActive(false);
-    return page;
-}
-
-void BuildModePage(Season_Home_Manager& lobby, engine::GameObject& canvas) {
-    auto& page = Page(canvas, "Panel_Mode", "Championship");
-    lobby.Panel_Mode = page;
-    auto& mode = page.AddComponent<Season_Mode>();
-    const char* names[] = {"BTN_First", "BTN_Games", "BTN_Ranking", "BTN_Profile", "BTN_More", "BTN_BuyCoins", "BTN_Withdraw"};
-    const char* labels[] = {"HELP", "GAMES", "RANKING", "PROFILE", "MORE", "BUY COINS", "WITHDRAW"};
-    engine::Ref<ui::Button>* fields[] = {&mode.BTN_First, &mode.BTN_Games, &mode.BTN_Ranking, &mode.BTN_Profile,
-                                         &mode.BTN_More, &mode.BTN_BuyCoins, &mode.BTN_Withdraw};
-    const auto cells = ui::RowCells(90, {240, 240, 240, 240, 240, 240, 240}, 20);
-    for (std::size_t i = 0; i < cells.size(); ++i) *fields[i] = ButtonRef(ui::CreateButton(page, names[i], cells[i], labels[i]));
-}
-
-void BuildChampionship(Home_Manager& manager) {
-    auto& canvas = HiddenCanvas("Canvas_Competition");
-    auto& lobby = canvas.AddComponent<Season_Home_Manager>();
-    manager.Canvas_Competition = canvas;
-    auto& top = Page(canvas, "Panel_Top", "");
-    lobby.Panel_Top = top;
-    auto& bottom = ui::MakePassThroughPanel(canvas, "Panel_Bottom", ui::Box{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}});
-    bottom.SetActive(false);
-    lobby.Panel_Bottom = bottom;
-    Button(bottom, "BTN_Back", "BACK", ui::Centre(240, 90, -500, 0), [&lobby] { lobby.Back_Page(); }, lobby);
-    BuildModePage(lobby, canvas);
-    auto& registerPage = Page(canvas, "Panel_Register", "Register for the season");
-    lobby.Panel_Register = registerPage;
-    struct {
-        const char* name;
-        const char* title;
-        engine::Ref<engine::GameObject>* field;
-    } pages[] = {{"Panel_Rules", "Rules", &lobby.Panel_Rules},
-                 {"Panel_Games", "Games", &lobby.Panel_Games},
-                 {"Panel_Ranking", "Ranking", &lobby.Panel_Ranking},
-                 {"Panel_Profile", "Profile", &lobby.Panel_Profile},
-                 {"Panel_More", "More", &lobby.Panel_More},
-                 {"Panel_Help", "Welcome", &lobby.Panel_Help},
-                 {"Panel_DailyRanking", "Daily", &lobby.Panel_DailyRanking},
-                 {"Panel_WeeklyRanking", "Weekly", &lobby.Panel_WeeklyRanking},
-                 {"Panel_Setting", "Settings", &lobby.Panel_Setting}};
-    for (auto& p : pages) *p.field = Page(canvas, p.name, p.title);
-}
-
 }  // namespace
 
 void BuildHome(const AppConfig& config) {
@@ -101,7 +53,9 @@ void BuildHome(const AppConfig& config) {
     auto& normal = HiddenCanvas("Canvas_Normal");
     BuildNormalHome(normal, normal.AddComponent<Normal_Home_Manager>(), config);
     manager.Canvas_Normal = normal;
-    BuildChampionship(manager);
+    auto& competition = HiddenCanvas("Canvas_Competition");
+    BuildChampionship(competition, competition.AddComponent<Season_Home_Manager>(), config);
+    manager.Canvas_Competition = competition;
 }
 
 }  // namespace app::scenes

@@ -1,6 +1,7 @@
 // The in-game frame's objects: the sliders, overlays, championship and loading layers on a
 // canvas above the game's table, drawn in code.
 #include "app/scenes/InGameFrame.h"
+#include "app/scenes/SeasonInGame.h"
 
 #include "app/scenes/SceneBuilders.h"
 
@@ -349,8 +350,10 @@ InGameFrame& BuildInGameFrame(const InGameFrameOptions& options) {
     frame.Layer_OverLayers = BuildOverLayers(canvas, options);
     auto& season = ui::MakePassThroughPanel(canvas, "Layer_Season");
     season.SetActive(false);
+    BuildSeasonLayer(season);
     frame.Layer_Season = season;
     frame.Layer_Loading = BuildLoading(canvas);
+    BuildSeasonVersus(*frame.Layer_Loading->GetComponent<Game_LoadingController>()->Panel_Competition);
     frame.hooks.Send_Message = [](const std::string& message) {
         if (GameRealTimeManager* rt = RtManager()) rt->Send_Message(message);
     };

@@ -3,6 +3,7 @@
 // and the championship canvas, whose pages belong to the season.
 #include "app/scenes/AccountPages.h"
 #include "app/scenes/MatchPieces.h"
+#include "app/scenes/SeasonMain.h"
 #include "core/Global.h"
 #include "match/main/LoadingPage.h"
 #include "match/main/Main_Manager.h"
@@ -189,7 +190,7 @@ void BuildMatchMain(const AppConfig& config, const ::match_main::GameSpec& gameR
     RulePanel(normal, c, ruleKey, rules);
     auto& competition = ScreenCanvas("Canvas_Competition");
     competition.SetActive(false);
-    Title(competition, title + " championship", 300, 56);
+    BuildSeasonMain(competition, config, title);
     manager.Canvas_Competition = competition;
 }
 

@@ -16,6 +16,7 @@
 #include "match/contexts/Global_Snooker.h"
 #include "match/ingame/ChatLine.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -201,6 +202,11 @@ void BuildSnookerGame(const AppConfig&) {
     if (!Global::IsMultiMode) {
         gm.roomOwner = true;
         if (gm.idOpponent.empty()) gm.idOpponent = "BOT_OPPONENT";
+    } else {
+        // The match's own name for the opponent until the badge has the cached nickname.
+        const auto& ids = Global::PlayerIdList;
+        for (std::size_t i = 0; i < ids.size() && i < Global::PlayerNameList.size(); ++i)
+            if (ids[i] == gm.idOpponent) gm.nameOpponent = Global::PlayerNameList[i];
     }
     gm.tableNumber = Global::IsMultiMode ? TableNumberOf(Global_Snooker::GameID) : static_cast<int>(engine::Time::frameCount() % 3);
 
@@ -209,7 +215,7 @@ void BuildSnookerGame(const AppConfig&) {
     root.AddComponent<Snooker_CueController>();
     root.AddComponent<Snooker_TableView>();
     auto& results = root.AddComponent<Snooker_GameViewManager_WinLose>();
-    (void)results;
+    results.AudioClipList = {engine::audio::AudioClips::Get("snooker_win", 2), engine::audio::AudioClips::Get("snooker_lose", 2)};
     GameObject::Create("PotedBallsGUI").AddComponent<Snooker_PotedBallsGUIController>();
 
     auto& canvas = ui::CreateCanvas("Canvas_GamePlay", ui::kLandscape, 0);

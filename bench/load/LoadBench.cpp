@@ -20,8 +20,10 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -54,6 +56,7 @@ struct Options {
     int apiClients = 20;
     double apiSeconds = 2;
     std::int64_t stake = 100;
+    int relayThreads = 1;
 };
 
 constexpr auto kPeriod = milliseconds(300);
@@ -99,6 +102,25 @@ long ProcField(pid_t pid, const char* key) {
     return 0;
 }
 long RssKiB(pid_t pid) { return ProcField(pid, "VmRSS:"); }
+
+// CPU ticks of each of a process's threads, by thread ID: how the relay's loops share the load.
+std::map<std::string, long> ThreadTicks(pid_t pid) {
+    std::map<std::string, long> ticks;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        long total = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i == 14 || i == 15) total += std::stol(field);
+        ticks[task.path().filename().string()] = total;
+    }
+    return ticks;
+}
 double TickUs() { return 1e6 / static_cast<double>(::sysconf(_SC_CLK_TCK)); }
 
 std::string Phone(int i) { return "0809" + std::to_string(1000000 + i); }
@@ -120,12 +142,19 @@ std::vector<std::string> MakePlayers(const test_support::ServerProcess& server, 
     return ids;
 }
 
+// Logins beyond the server's hash queue are answered "busy": those try again.
 void LogIn(backend::Client& client, int i, backend::ReplyCallback callback) {
     backend::AuthenticationRequest(client)
         .SetUserName(Phone(i))
         .SetPassword(kPassword)
         .SetScriptData({{"action", "authenticationRequest"}, {"device_id", "load-" + std::to_string(i)}, {"version", "2.24.0"}})
-        .Send(std::move(callback));
+        .Send([&client, i, callback = std::move(callback)](const backend::Reply& reply) {
+            if (reply.Json().contains("error") && reply.Json()["error"].value("error", "") == "busy") {
+                std::this_thread::sleep_for(milliseconds(1));
+                return LogIn(client, i, callback);
+            }
+            callback(reply);
+        });
 }
 
 struct Seat {
@@ -299,50 +328,105 @@ Floor MeasureFloor(int connections, double seconds) {
     return floor;
 }
 
-// The API phase: clients logged in already, each with one "LOAD_DATA_PLAYER" in flight at a time.
-void RunApi(const test_support::ServerProcess& server, const Options& o, double floorUs) {
+// One API load process: its share of the clients logged in, then from the shared start each
+// keeps one "LOAD_DATA_PLAYER" in flight at a time until the shared end. Tally: logged in,
+// events answered, refusals, latencies.
+Tally RunApiLoad(std::uint16_t port, int first, int count, Clock::time_point start, Clock::time_point end) {
     boost::asio::io_context io;
-    std::vector<Seat> seats(static_cast<std::size_t>(o.apiClients));
-    for (int i = 0; i < o.apiClients; ++i) {
+    std::vector<Seat> seats(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
         Seat& seat = seats[static_cast<std::size_t>(i)];
         backend::Settings settings;
-        settings.port = server.ApiPort();
+        settings.port = port;
+        settings.requestTimeout = duration_cast<milliseconds>(kSetupLimit);
         seat.api = std::make_unique<backend::Client>(io, settings);
         seat.api->Start();
-        LogIn(*seat.api, i, [&seat](const backend::Reply& reply) { (reply.HasErrors() ? seat.failed : seat.loggedIn) = true; });
+        LogIn(*seat.api, first + i, [&seat](const backend::Reply& reply) { (reply.HasErrors() ? seat.failed : seat.loggedIn) = true; });
     }
-    if (!Pump(io, seats, [&] { return std::all_of(seats.begin(), seats.end(), [](const Seat& s) { return s.loggedIn || s.failed; }); },
-              Clock::now() + kSetupLimit)) {
-        std::cout << "api: logins did not finish\n";
-        return;
-    }
-    std::vector<double> latencies;
-    std::int64_t events = 0, errors = 0;
+    Tally tally;
+    Pump(io, seats, [&] { return std::all_of(seats.begin(), seats.end(), [](const Seat& s) { return s.loggedIn || s.failed; }); },
+         start);
+    for (const Seat& s : seats) tally.ready += s.loggedIn ? 1 : 0;
+    Pump(io, seats, [&] { return Clock::now() >= start; }, start + seconds(1));
     bool running = true;
     std::function<void(Seat&)> fire = [&](Seat& seat) {
         const auto at = Clock::now();
         backend::LogEventRequest(*seat.api).SetEventKey("LOAD_DATA_PLAYER").Send([&, at](const backend::Reply& reply) {
-            latencies.push_back(duration<double, std::micro>(Clock::now() - at).count());
-            ++events;
-            errors += reply.HasErrors() ? 1 : 0;
-            if (running) fire(seat);
+            if (!running) return;
+            tally.rttUs.push_back(duration<double, std::micro>(Clock::now() - at).count());
+            ++tally.heartbeats;
+            tally.echoes += reply.HasErrors() ? 1 : 0;
+            fire(seat);
         });
     };
-    const long cpu0 = server.CpuTicks();
-    const auto begin = Clock::now();
     for (Seat& s : seats)
         if (s.loggedIn) fire(s);
-    const auto end = begin + duration_cast<Clock::duration>(duration<double>(o.apiSeconds));
-    Pump(io, seats, [&] { return Clock::now() >= end; }, end + seconds(1));
+    // No pause between turns: a sleeping load process would be the latency measured.
+    while (Clock::now() < end) {
+        for (Seat& s : seats) s.api->Poll();
+    }
     running = false;
-    const double elapsed = duration<double>(Clock::now() - begin).count();
-    const double cpuUs = static_cast<double>(server.CpuTicks() - cpu0) * TickUs();
-    Pump(io, seats, [] { return false; }, Clock::now() + milliseconds(500));
+    return tally;
+}
+
+// Runs fn(first, count) in each of procs processes over clients; their tallies summed.
+template <class Fn>
+Tally InProcesses(int procs, int clients, const Fn& fn, const std::function<void()>& whileRunning) {
+    std::vector<std::pair<pid_t, int>> children;
+    std::fflush(stdout);  // or each child would print what is buffered again
+    for (int p = 0; p < procs; ++p) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) break;
+        const int first = clients * p / procs, count = clients * (p + 1) / procs - first;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(pipe[0]);
+            const std::string line = fn(first, count).Line() + "\n";
+            for (std::size_t done = 0; done < line.size();) {
+                const ssize_t n = ::write(pipe[1], line.data() + done, line.size() - done);
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        children.emplace_back(pid, pipe[0]);
+    }
+    whileRunning();
+    Tally total;
+    for (auto [pid, fd] : children) {
+        std::string line;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        ::waitpid(pid, nullptr, 0);
+        total.Add(line);
+    }
+    return total;
+}
+
+// The API phase, in load processes of its own. Per core: events per second of server CPU.
+void RunApi(const test_support::ServerProcess& server, const Options& o, double floorUs) {
+    const auto start = Clock::now() + seconds(5) + milliseconds(20) * o.apiClients / o.procs;
+    const auto end = start + duration_cast<Clock::duration>(duration<double>(o.apiSeconds));
+    long cpu0 = 0, cpu1 = 0;
+    Tally total = InProcesses(
+        o.procs, o.apiClients, [&](int first, int count) { return RunApiLoad(server.ApiPort(), first, count, start, end); },
+        [&] {
+            std::this_thread::sleep_until(start);
+            cpu0 = server.CpuTicks();
+            std::this_thread::sleep_until(end);
+            cpu1 = server.CpuTicks();
+        });
+    const double elapsed = duration<double>(end - start).count();
+    const double cpuUs = static_cast<double>(cpu1 - cpu0) * TickUs();
+    const auto events = total.heartbeats;
     const double perEvent = events > 0 ? cpuUs / static_cast<double>(events) : 0;
-    std::printf("api %d clients: %lld events (%lld refused), %.0f/s, p50 %.2f ms, p99 %.2f ms, %.1f us CPU per event (%.1fx floor)\n",
-                o.apiClients, static_cast<long long>(events), static_cast<long long>(errors),
-                static_cast<double>(events) / elapsed, Percentile(latencies, 0.5) / 1e3, Percentile(latencies, 0.99) / 1e3,
-                perEvent, floorUs > 0 ? perEvent / floorUs : 0);
+    std::printf("api %d clients (%lld logged in): %lld events (%lld refused), %.0f/s, p50 %.2f ms, p99 %.2f ms\n", o.apiClients,
+                static_cast<long long>(total.ready), static_cast<long long>(events), static_cast<long long>(total.echoes),
+                static_cast<double>(events) / elapsed, Percentile(total.rttUs, 0.5) / 1e3, Percentile(total.rttUs, 0.99) / 1e3);
+    std::printf("  server CPU %.1f us per event = %.2fx floor (%.1f us: 1 receive + 1 send); %.0f events/s per core\n", perEvent,
+                floorUs > 0 ? perEvent / floorUs : 0, floorUs, perEvent > 0 ? 1e6 / perEvent : 0);
 }
 
 }  // namespace
@@ -356,6 +440,7 @@ int main(int argc, char** argv) {
     app.add_option("--procs", o.procs, "load processes the clients are spread over");
     app.add_option("--api-clients", o.apiClients, "clients in the API phase (0: none)");
     app.add_option("--api-seconds", o.apiSeconds, "length of the API phase");
+    app.add_option("--relay-threads", o.relayThreads, "the server's relay event loops");
     CLI11_PARSE(app, argc, argv);
     o.seconds = std::clamp(o.seconds, 0.5, 600.0);
     o.apiSeconds = std::clamp(o.apiSeconds, 0.5, 600.0);
@@ -365,7 +450,9 @@ int main(int argc, char** argv) {
     const Floor floor = MeasureFloor(std::max(clients, o.apiClients), 1.0);
     std::printf("floor: send %.2f us, epoll-woken receive %.2f us (same run, loopback)\n", floor.sendUs, floor.receiveUs);
 
-    const std::vector<std::string> limits = {"--max-connections", "100000", "--max-connections-per-address", "100000"};
+    // Plain TCP: the floor is measured without TLS, and the clients dial plain.
+    const std::vector<std::string> limits = {"--max-connections", "100000", "--max-connections-per-address", "100000",
+                                             "--tls", "false", "--relay-threads", std::to_string(o.relayThreads)};
     test_support::ServerProcess server({}, limits);
     server.SetMaxFiles(65536);
     if (server.Start() == 0) {
@@ -382,42 +469,21 @@ int main(int argc, char** argv) {
     // Setup takes its time at large loads; the phase starts once every process could be ready.
     const auto phaseStart = Clock::now() + seconds(10) + milliseconds(20) * clients / o.procs;
     const auto phaseEnd = phaseStart + duration_cast<Clock::duration>(duration<double>(o.seconds));
-    std::vector<std::pair<pid_t, int>> children;
-    std::fflush(stdout);  // or each child would print what is buffered again
-    for (int p = 0; p < o.procs; ++p) {
-        int pipe[2];
-        if (::pipe(pipe) != 0) return 1;
-        const int first = clients * p / o.procs, count = clients * (p + 1) / o.procs - first;
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(pipe[0]);
-            const std::string line = RunLoad(server.ApiPort(), ids, first, count, o, phaseStart, phaseEnd).Line() + "\n";
-            for (std::size_t done = 0; done < line.size();) {
-                const ssize_t n = ::write(pipe[1], line.data() + done, line.size() - done);
-                if (n <= 0) break;
-                done += static_cast<std::size_t>(n);
-            }
-            ::_exit(0);
-        }
-        ::close(pipe[1]);
-        children.emplace_back(pid, pipe[0]);
-    }
-    std::this_thread::sleep_until(phaseStart);
-    const long cpu0 = server.CpuTicks();
-    const long rssStart = RssKiB(server.Pid());
-    std::this_thread::sleep_until(phaseEnd);
-    const long cpu1 = server.CpuTicks();
-    const long rssEnd = RssKiB(server.Pid());
-
-    Tally total;
-    for (auto [pid, fd] : children) {
-        std::string line;
-        char buffer[65536];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(n));
-        ::close(fd);
-        ::waitpid(pid, nullptr, 0);
-        total.Add(line);
-    }
+    long cpu0 = 0, cpu1 = 0, rssStart = 0, rssEnd = 0;
+    std::map<std::string, long> threads0, threads1;
+    Tally total = InProcesses(
+        o.procs, clients,
+        [&](int first, int count) { return RunLoad(server.ApiPort(), ids, first, count, o, phaseStart, phaseEnd); },
+        [&] {
+            std::this_thread::sleep_until(phaseStart);
+            cpu0 = server.CpuTicks();
+            threads0 = ThreadTicks(server.Pid());
+            rssStart = RssKiB(server.Pid());
+            std::this_thread::sleep_until(phaseEnd);
+            cpu1 = server.CpuTicks();
+            threads1 = ThreadTicks(server.Pid());
+            rssEnd = RssKiB(server.Pid());
+        });
     const double cpuUs = static_cast<double>(cpu1 - cpu0) * TickUs();
     const double perHeartbeat = total.heartbeats > 0 ? cpuUs / static_cast<double>(total.heartbeats) : 0;
     const double floorUs = floor.receiveUs + o.players * floor.sendUs;
@@ -427,6 +493,17 @@ int main(int argc, char** argv) {
     std::printf("  RTT p50 %.2f ms, p99 %.2f ms, max %.2f ms; server CPU %.1f us per heartbeat = %.2fx floor (%.1f us: 1 receive + %d sends)\n",
                 Percentile(total.rttUs, 0.5) / 1e3, Percentile(total.rttUs, 0.99) / 1e3, Percentile(total.rttUs, 1.0) / 1e3,
                 perHeartbeat, floorUs > 0 ? perHeartbeat / floorUs : 0, floorUs, o.players);
+    // The busiest thread is what one core must carry: the load a loop can take grows by the
+    // share it gives away to the others.
+    long busiest = 0, busy = 0;
+    for (const auto& [id, ticks] : threads1) {
+        const long used = ticks - (threads0.count(id) ? threads0[id] : 0);
+        busiest = std::max(busiest, used);
+        busy += used * 100 > (cpu1 - cpu0) ? 1 : 0;
+    }
+    std::printf("  server threads: the busiest carried %.0f%% of the server's CPU, %.0f%% of a core; %ld threads above 1%%\n",
+                cpu1 > cpu0 ? 100.0 * static_cast<double>(busiest) / static_cast<double>(cpu1 - cpu0) : 0,
+                100.0 * static_cast<double>(busiest) * TickUs() / 1e6 / o.seconds, busy);
     std::printf("  server RSS %.1f KB per client over idle; %+ld KB over the phase\n",
                 clients > 0 ? static_cast<double>(rssStart - rssIdle) / clients : 0, rssEnd - rssStart);
     if (o.apiClients > 0) RunApi(server, o, floor.receiveUs + floor.sendUs);

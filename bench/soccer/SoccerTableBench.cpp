@@ -1,7 +1,7 @@
 // Frame time of a headless practice Soccer table while discs move: the computer and the user
 // (a full shot in a random direction whenever the user may shoot) play on, the pitch runs its
-// physics every frame, and each frame is drawn off-screen. items_per_second is frames per
-// second; "moving" is the share of frames measured with a shot in flight.
+// physics every frame, and each frame is drawn off-screen. Only frames with a shot in flight
+// are measured; items_per_second is those frames per second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,18 +36,22 @@ void BM_PracticeSoccerTableFrame(benchmark::State& state) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> heading(-3.14159265f, 3.14159265f);
     std::uniform_int_distribution<int> unit(1, SOCCER::kTeamSize);
-    double moving = 0;
     for (auto _ : state) {
-        if (match.IsMyTurn() && match.CanShoot()) {
-            const float a = heading(rng);
-            match.Shoot(unit(rng), {SOCCER::kMaxPull * std::cos(a), SOCCER::kMaxPull * std::sin(a), 0});
+        // Only frames with a shot in flight are timed; the waits between shots are not.
+        state.PauseTiming();
+        for (int frame = 0; !match.DidShoot() && frame < 60 * 30; ++frame) {
+            if (match.IsMyTurn() && match.CanShoot()) {
+                const float a = heading(rng);
+                match.Shoot(unit(rng), {SOCCER::kMaxPull * std::cos(a), SOCCER::kMaxPull * std::sin(a), 0});
+            } else {
+                harness.StepFrames(1);
+            }
         }
-        moving += match.DidShoot() ? 1 : 0;
+        state.ResumeTiming();
         harness.StepFrames(1);
         renderer->RenderFrame();
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["moving"] = moving / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PracticeSoccerTableFrame)->Unit(benchmark::kMillisecond);
 

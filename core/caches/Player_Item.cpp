@@ -20,16 +20,28 @@ void Player_Item::SetPlayer(const std::string& playerId) {
 }
 
 void Player_Item::Update() {
+    if (!IsBadgeSkipped(PlayerID)) ShowCachedPlayer(PlayerID, TXT_Name.get(), IMG_Pic.get());
+}
+
+void ShowCachedPlayer(const std::string& playerId, engine::ui::Text* name, engine::ui::Image* picture) {
     auto& names = DownloadPlayerInfoManager::Instance;
-    if (IsBadgeSkipped(PlayerID) || !names) return;
-    if (!names->IsKnown(PlayerID)) return names->Insert_PlayerID(PlayerID);
-    auto info = names->PlayerInfoDic.find(PlayerID);
+    if (!names) return;
+    if (!names->IsKnown(playerId)) return names->Insert_PlayerID(playerId);
+    auto info = names->PlayerInfoDic.find(playerId);
     if (info == names->PlayerInfoDic.end()) return;
-    if (TXT_Name) TXT_Name->text = info->second[0];
+    if (name) name->text = info->second[0];
+    ShowCachedAvatar(info->second[1], picture);
+}
+
+bool ShowCachedAvatar(const std::string& imageId, engine::ui::Image* picture) {
     auto& avatars = DownloadTextureManager::Instance;
-    const std::string& imageId = info->second[1];
-    if (!avatars) return;
-    if (!avatars->IsAsked(imageId)) return avatars->Insert_ImageID(imageId);
-    auto picture = avatars->ImageDic.find(imageId);
-    if (picture != avatars->ImageDic.end() && IMG_Pic) IMG_Pic->sprite = picture->second;
+    if (!avatars) return false;
+    if (!avatars->IsAsked(imageId)) {
+        avatars->Insert_ImageID(imageId);
+        return false;
+    }
+    auto found = avatars->ImageDic.find(imageId);
+    if (found == avatars->ImageDic.end()) return false;
+    if (picture) picture->sprite = found->second;
+    return true;
 }

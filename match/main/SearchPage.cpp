@@ -22,7 +22,14 @@ engine::Ref<Soccer_SearchManager> Soccer_SearchManager::Instance;
 
 namespace {
 
-// A found match the page can hand over: its session fields, and the user among participants
+void PlayEffect(const std::vector<std::shared_ptr<engine::audio::AudioClip>>& clips, std::size_t index, bool loop) {
+    if (!CommonSoundManager::Instance || index >= clips.size()) return;
+    CommonSoundManager::Instance->Play_Effect({clips[index]}, loop);
+}
+
+}  // namespace
+
+// A found match a page can hand over: its session fields, and the user among participants
 // with distinct peer IDs. Anything else is refused before it touches Global.
 std::optional<std::vector<backend::MatchParticipant>> CheckedParticipants(const backend::MatchMessage& found) {
     try {
@@ -41,13 +48,6 @@ std::optional<std::vector<backend::MatchParticipant>> CheckedParticipants(const 
         return std::nullopt;
     }
 }
-
-void PlayEffect(const std::vector<std::shared_ptr<engine::audio::AudioClip>>& clips, std::size_t index, bool loop) {
-    if (!CommonSoundManager::Instance || index >= clips.size()) return;
-    CommonSoundManager::Instance->Play_Effect({clips[index]}, loop);
-}
-
-}  // namespace
 
 Main_Search::Main_Search(const match_main::GameSpec& gameRow) : spec_(gameRow) {
     RegisterMessage("Show", [this] { Show(); });

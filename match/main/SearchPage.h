@@ -15,11 +15,16 @@
 #include "match/main/SeatGrid.h"
 #include "platform/backend/Client.h"
 #include "platform/backend/Data.h"
+#include "platform/backend/Matchmaking.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
+
+// The participants of a found match, when it carries its session and every participant has a
+// peer ID of its own and the user is among them; none otherwise.
+std::optional<std::vector<backend::MatchParticipant>> CheckedParticipants(const backend::MatchMessage& found);
 
 class Main_Search : public engine::Component {
 public:

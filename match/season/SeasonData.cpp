@@ -98,13 +98,17 @@ void OnSeasonPlayerDataReply(const backend::Reply& reply) {
     }
 }
 
-void Load_SeasonPlayerData(const engine::Component& screen) {
+void Load_SeasonPlayerData(const engine::Component& screen) { Load_SeasonPlayerData(screen, {}); }
+
+void Load_SeasonPlayerData(const engine::Component& screen, std::function<void()> first) {
     if (!Backend_Manager::Instance) return;
     backend::LogEventRequest(Backend_Manager::Instance->Client())
         .SetEventKey("COMPETITION_SEASON_PLAYER_DATA_LOAD")
         .SetEventAttribute("seasonID", Global::SeasonID)
-        .Send([alive = screen.Liveness()](const backend::Reply& reply) {
-            if (alive->alive) OnSeasonPlayerDataReply(reply);
+        .Send([alive = screen.Liveness(), first = std::move(first)](const backend::Reply& reply) {
+            if (!alive->alive) return;
+            if (first) first();
+            OnSeasonPlayerDataReply(reply);
         });
 }
 

@@ -6,6 +6,8 @@
 // Numbers and flags are required: a reply that lacks one stops being applied at that member
 // (backend::MalformedData, which the backend client catches and logs).
 
+#include <functional>
+
 #include "platform/backend/Client.h"
 #include "platform/backend/Data.h"
 #include "platform/engine/Component.h"
@@ -26,6 +28,9 @@ void OnSeasonPlayerDataReply(const backend::Reply& reply);
 // Sends "COMPETITION_SEASON_PLAYER_DATA_LOAD" for a screen; the reply is handled by
 // OnSeasonPlayerDataReply while the screen is there, and does nothing once it is gone.
 void Load_SeasonPlayerData(const engine::Component& screen);
+// The same, with `first` run on the reply (success or failure) before it is applied: a refresh
+// button stops its animation there.
+void Load_SeasonPlayerData(const engine::Component& screen, std::function<void()> first);
 
 // Set when a season block sends the player back to the home scene, which then opens the mode
 // chooser instead of the championship; reading it clears it.

@@ -50,12 +50,15 @@ public:
     void Show_Setting();
     void Show_DailyRanking();
     void Show_WeeklyRanking();
+    void Show_CustomSupport() { Show_Setting(); }
     void Back_Page();
     void Load_SeasonPlayerData();
 
 private:
     // Shows the page alone (or with the bars) and tells its component when asked.
-    void Open(engine::Ref<engine::GameObject>& panel, PAGES page, bool withBars, bool tellPage);
+    void Open(engine::Ref<engine::GameObject>& panel, PAGES page, bool withBars, const char* message = nullptr);
+    // The bars' look for the page: the season name on top, the bottom bar's level.
+    void Bars(bool seasonName, int level);
 
     engine::ui::PageSet pages_{&Panel_Register, &Panel_Top,     &Panel_Bottom,     &Panel_Mode,
                                &Panel_Rules,    &Panel_Games,   &Panel_Ranking,    &Panel_Profile,

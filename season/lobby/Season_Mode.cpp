@@ -1,6 +1,7 @@
 #include "season/lobby/Season_Mode.h"
 
 #include "core/Global.h"
+#include "core/ShellCalls.h"
 #include "season/lobby/Season_Home_Manager.h"
 
 namespace {
@@ -25,6 +26,7 @@ void Season_Mode::Start() {
     Bind(BTN_Profile, *this, &Season_Home_Manager::Show_Profile);
     Bind(BTN_More, *this, &Season_Home_Manager::Show_More);
     Bind(BTN_BuyCoins, *this, &Season_Home_Manager::Show_BuyCoins);
+    if (BTN_Withdraw) BTN_Withdraw->onClick.AddListener(engine::ui::OwnedBy(*this), [] { shell::OpenSitePage("/withdraw"); });
     for (auto* money : {&BTN_BuyCoins, &BTN_Withdraw})
         if (*money) (*money)->gameObject().SetActive(!limited);
 }

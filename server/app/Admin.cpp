@@ -1,6 +1,11 @@
 #include "server/app/Admin.h"
 
+#include "server/app/AdminChannel.h"
+
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -19,10 +24,15 @@
 namespace server::app {
 namespace {
 
-int Fail(const std::string& text) {
-    std::cerr << "admin: " << text << "\n";
-    return 1;
-}
+// Where a command's output goes: the terminal, or the reply of the admin channel.
+struct Output {
+    std::ostream& out;
+    std::ostream& err;
+    int Fail(const std::string& text) const {
+        err << "admin: " << text << "\n";
+        return 1;
+    }
+};
 
 // The password comes on standard input, never as an argument, which any user of the machine
 // could read in the process list or shell history.
@@ -33,23 +43,22 @@ std::string ReadPassword() {
     return line;
 }
 
-int CreatePlayer(store::Db& db, AdminOptions o) {
-    o.password = ReadPassword();
-    if (!auth::MeetsPasswordRule(o.password)) return Fail("the password must be 6-12 characters with a letter and a digit");
-    if (!o.nickName.empty() && !events::IsValidNickName(o.nickName)) return Fail("invalid nickname");
+int CreatePlayer(store::Db& db, const AdminOptions& o, const Output& io) {
+    if (o.passwordHash.empty()) return io.Fail("no password");
+    if (!o.nickName.empty() && !events::IsValidNickName(o.nickName)) return io.Fail("invalid nickname");
     store::NewPlayer p;
     p.phone = o.phone;
-    p.passwordHash = auth::PasswordHasher({o.hashOps, o.hashMemKiB * 1024}).Hash(o.password);
+    p.passwordHash = o.passwordHash;
     p.fullName = o.fullName;
     p.nickName = o.nickName;
     auto id = store::Players(db).Create(p, SystemClock().NowMs());
-    if (!id) return Fail("the phone number or nickname is taken");
-    std::cout << *id << "\n";
+    if (!id) return io.Fail("the phone number or nickname is taken");
+    io.out << *id << "\n";
     return 0;
 }
 
-int Book(store::Db& db, const AdminOptions& o, int sign) {
-    if (o.coins < 0 || o.cash < 0 || (o.coins == 0 && o.cash == 0)) return Fail("give --coins and/or --cash as whole naira above 0");
+int Book(store::Db& db, const AdminOptions& o, int sign, const Output& io) {
+    if (o.coins < 0 || o.cash < 0 || (o.coins == 0 && o.cash == 0)) return io.Fail("give --coins and/or --cash as whole naira above 0");
     std::vector<store::LedgerEntry> entries;
     if (o.coins) entries.push_back({o.player, store::Currency::Coin, sign * o.coins});
     if (o.cash) entries.push_back({o.player, store::Currency::Cash, sign * o.cash});
@@ -57,34 +66,65 @@ int Book(store::Db& db, const AdminOptions& o, int sign) {
     try {
         std::string id = ledger.Book(entries, o.reason, SystemClock().NowMs());
         store::Balances b = ledger.BalancesOf(o.player);
-        std::cout << Json{{"ID", id}, {"COIN", b.coins}, {"CASH", b.cash}}.dump() << "\n";
+        io.out << Json{{"ID", id}, {"COIN", b.coins}, {"CASH", b.cash}}.dump() << "\n";
         return 0;
     } catch (const store::BookingRefused& error) {
-        return Fail(std::string("refused: ") + error.what());
+        return io.Fail(std::string("refused: ") + error.what());
     }
 }
 
-int Show(store::Db& db, const AdminOptions& o) {
+int Show(store::Db& db, const AdminOptions& o, const Output& io) {
     store::Players players(db);
     auto record = !o.player.empty() ? players.FindById(o.player) : players.FindByPhone(o.phone);
-    if (!record) return Fail("no such player");
-    std::cout << store::OwnRecord(*record).dump() << "\n";
+    if (!record) return io.Fail("no such player");
+    io.out << store::OwnRecord(*record).dump() << "\n";
     return 0;
 }
 
 // Prints the new voucher's code: the store keeps only its hash, so this is the one place it shows.
-int CreateVoucher(store::Db& db, const AdminOptions& o) {
-    if (o.amount <= 0) return Fail("give --amount as whole naira above 0");
-    std::cout << store::Vouchers(db).Create(o.amount, SystemClock().NowMs()).pin << "\n";
+int CreateVoucher(store::Db& db, const AdminOptions& o, const Output& io) {
+    if (o.amount <= 0) return io.Fail("give --amount as whole naira above 0");
+    io.out << store::Vouchers(db).Create(o.amount, SystemClock().NowMs()).pin << "\n";
     return 0;
 }
 
-int AssignTransferAccount(store::Db& db, const AdminOptions& o) {
-    if (o.accountNumber.empty() || o.bank.empty()) return Fail("give --account-number and --bank");
-    if (!store::Players(db).FindById(o.player)) return Fail("no such player");
+int AssignTransferAccount(store::Db& db, const AdminOptions& o, const Output& io) {
+    if (o.accountNumber.empty() || o.bank.empty()) return io.Fail("give --account-number and --bank");
+    if (!store::Players(db).FindById(o.player)) return io.Fail("no such player");
     if (!store::TransferAccounts(db).Assign(o.player, o.accountNumber, o.bank))
-        return Fail("the account number belongs to another player");
+        return io.Fail("the account number belongs to another player");
     return 0;
+}
+
+// The options a command needs on the server's side, as the admin channel carries them (the
+// password only as its hash).
+Json ToJson(const AdminOptions& o) {
+    return Json{{"command", o.command}, {"player", o.player},       {"phone", o.phone},
+                {"passwordHash", o.passwordHash}, {"nickName", o.nickName}, {"fullName", o.fullName},
+                {"friendId", o.friendId}, {"reason", o.reason},     {"status", o.status},
+                {"coins", o.coins},       {"cash", o.cash},         {"amount", o.amount},
+                {"accountNumber", o.accountNumber}, {"bank", o.bank}};
+}
+
+std::optional<AdminOptions> FromJson(const Json& j) {
+    AdminOptions o;
+    auto text = [&](const char* key, std::string& field) {
+        auto value = TextField(j, key, 4096);
+        if (value) field = *value;
+        return value.has_value();
+    };
+    auto number = [&](const char* key, auto& field) {
+        auto value = IntField(j, key);
+        if (value) field = static_cast<std::remove_reference_t<decltype(field)>>(*value);
+        return value.has_value();
+    };
+    if (!text("command", o.command) || !text("player", o.player) || !text("phone", o.phone) ||
+        !text("passwordHash", o.passwordHash) || !text("nickName", o.nickName) || !text("fullName", o.fullName) ||
+        !text("friendId", o.friendId) || !text("reason", o.reason) || !text("accountNumber", o.accountNumber) ||
+        !text("bank", o.bank) || !number("status", o.status) || !number("coins", o.coins) || !number("cash", o.cash) ||
+        !number("amount", o.amount))
+        return std::nullopt;
+    return o;
 }
 
 }  // namespace
@@ -130,29 +170,64 @@ CLI::App* AddAdminCommand(CLI::App& app, AdminOptions& o) {
     return admin;
 }
 
-int RunAdmin(const AdminOptions& o) {
+int RunAdminOn(store::Db& db, const AdminOptions& o, std::ostream& out, std::ostream& err) {
+    const Output io{out, err};
     try {
-        std::filesystem::create_directories(o.dataDir);
-        store::Db db(o.dataDir / "tarmolin.sqlite");
-        store::Migrate(db, store::ServerMigrations());
         store::Players players(db);
-        if (o.command == "create-player") return CreatePlayer(db, o);
-        if (o.command == "credit") return Book(db, o, 1);
-        if (o.command == "debit") return Book(db, o, -1);
-        if (o.command == "show") return Show(db, o);
-        if (o.command == "create-voucher") return CreateVoucher(db, o);
-        if (o.command == "assign-transfer-account") return AssignTransferAccount(db, o);
+        if (o.command == "create-player") return CreatePlayer(db, o, io);
+        if (o.command == "credit") return Book(db, o, 1, io);
+        if (o.command == "debit") return Book(db, o, -1, io);
+        if (o.command == "show") return Show(db, o, io);
+        if (o.command == "create-voucher") return CreateVoucher(db, o, io);
+        if (o.command == "assign-transfer-account") return AssignTransferAccount(db, o, io);
         if (o.command == "add-friends") {
             if (!players.FindById(o.player) || !players.FindById(o.friendId) || o.player == o.friendId)
-                return Fail("no such pair of players");
+                return io.Fail("no such pair of players");
             store::Media(db).AddFriends(o.player, o.friendId, SystemClock().NowMs());
             return 0;
         }
+        if (o.command != "block" && o.command != "unblock" && o.command != "set-status") return io.Fail("unknown command");
         int status = o.command == "block" ? store::kStatusBlocked : o.command == "unblock" ? store::kStatusActive : o.status;
-        if (!players.SetStatus(o.player, status)) return Fail("no such player");
+        if (!players.SetStatus(o.player, status)) return io.Fail("no such player");
         return 0;
     } catch (const std::exception& error) {
-        return Fail(error.what());
+        return io.Fail(error.what());
+    }
+}
+
+std::string AnswerAdminRequest(store::Db& db, std::string_view request) {
+    std::ostringstream out, err;
+    auto parsed = Json::parse(request, nullptr, false);
+    auto options = parsed.is_object() ? FromJson(parsed) : std::nullopt;
+    const int status = options ? RunAdminOn(db, *options, out, err) : Output{out, err}.Fail("malformed request");
+    return Json{{"status", status}, {"out", out.str()}, {"err", err.str()}}.dump();
+}
+
+int RunAdmin(AdminOptions o) {
+    const Output io{std::cout, std::cerr};
+    try {
+        // Hashed here, so that the server's loop never waits on a password hash for an operator.
+        if (o.command == "create-player") {
+            o.password = ReadPassword();
+            if (!auth::MeetsPasswordRule(o.password))
+                return io.Fail("the password must be 6-12 characters with a letter and a digit");
+            o.passwordHash = auth::PasswordHasher({o.hashOps, o.hashMemKiB * 1024}).Hash(o.password);
+            o.password.clear();
+        }
+        // A running server holds the database alone: the command runs inside it.
+        if (auto answer = AskRunningServer(o.dataDir / kAdminSocketName, ToJson(o).dump())) {
+            auto reply = Json::parse(*answer, nullptr, false);
+            if (!reply.is_object() || !IntField(reply, "status")) return io.Fail("the server's answer was unreadable");
+            std::cout << TextField(reply, "out", 1 << 20).value_or("");
+            std::cerr << TextField(reply, "err", 1 << 20).value_or("");
+            return static_cast<int>(*IntField(reply, "status"));
+        }
+        std::filesystem::create_directories(o.dataDir);
+        store::Db db(o.dataDir / "tarmolin.sqlite");
+        store::Migrate(db, store::ServerMigrations());
+        return RunAdminOn(db, o, std::cout, std::cerr);
+    } catch (const std::exception& error) {
+        return io.Fail(error.what());
     }
 }
 

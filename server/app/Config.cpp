@@ -15,6 +15,8 @@ auth::AuthSettings Config::AuthSettings() const {
 void AddConfigOptions(CLI::App& app, Config& c) {
     app.set_config("--config", "", "settings file (TOML or INI) with the options below");
     app.add_option("--data-dir", c.dataDir, "folder of the database, uploads and SMS outbox");
+    app.add_option("--shared-database", c.sharedDatabase,
+                   "let other processes open the database while the server runs, at a file lock per statement");
     app.add_option("--host", c.host, "address to listen on (loopback by default)");
     app.add_option("--port", c.port, "API channel port (0: any free port)");
     app.add_option("--http-port", c.httpPort, "HTTP upload/download port (0: any free port)");

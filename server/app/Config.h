@@ -51,6 +51,9 @@ struct SeasonSeed {
 
 struct Config {
     std::filesystem::path dataDir = "data";
+    // Off: the database is the server's alone while it runs (no file lock per statement; the
+    // admin command goes through the server). On: other processes may open it meanwhile.
+    bool sharedDatabase = false;
     std::string host = "127.0.0.1";
     unsigned short port = 7350;
     unsigned short httpPort = 7351;

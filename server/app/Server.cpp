@@ -5,6 +5,7 @@
 
 #include "protocol/Messages.h"
 #include "server/account/Account.h"
+#include "server/app/Admin.h"
 #include "server/common/JsonRead.h"
 #include "server/season/SeasonEvents.h"
 #include "server/store/AuthTables.h"
@@ -62,7 +63,8 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
     : config(std::move(c)),
       clock(clk),
       db((std::filesystem::create_directories(config.dataDir),
-          std::make_unique<store::Db>(config.dataDir / "tarmolin.sqlite"))),
+          std::make_unique<store::Db>(config.dataDir / "tarmolin.sqlite", config.sharedDatabase ? store::Db::Locking::Shared
+                                                                                            : store::Db::Locking::Exclusive))),
       sms(sender ? std::move(sender) : std::make_unique<auth::OutboxSmsSender>(config.dataDir / "sms-outbox.txt")),
       hashPool(std::make_unique<auth::HashPool>(io.get_executor(), config.hashThreads, config.hashQueue)),
       auth(std::make_unique<auth::AuthService>(*db, clock, *sms, sessions, *hashPool, config.AuthSettings())),
@@ -71,6 +73,8 @@ Server::Server(boost::asio::io_context& io, Config c, const Clock& clk, std::uni
       drawTimer(io) {
     store::Migrate(*db, store::ServerMigrations());
     SeedFreshDatabase(*db, config, clock.NowMs());
+    admin = std::make_unique<AdminChannel>(io, config.dataDir / kAdminSocketName,
+                                           [this](std::string_view request) { return AnswerAdminRequest(*db, request); });
     events::AddPlayerEvents(events, services);
     events::AddProjectEvents(events, services);
     events::AddMessageEvents(events, services);
@@ -127,7 +131,7 @@ void Server::SchedulePrune() {
         store::AuthTables(*db).Prune(clock.NowMs() - kKeepMs);
         store::ResumeTokens(*db).PruneExpired(clock.NowMs());
     } catch (const store::Error& error) {
-        // A busy database (the admin command holds it) only delays the clean-up.
+        // A failing statement only delays the clean-up.
         std::cerr << "tarmolin-server: prune skipped: " << error.what() << "\n";
     }
     pruneTimer.expires_after(std::chrono::minutes(10));
@@ -142,6 +146,7 @@ void Server::Stop() {
     pruneTimer.cancel();
     cups->Stop();
     drawTimer.cancel();
+    admin->Stop();
     api->Stop();
     http->Stop();
     online->Stop();

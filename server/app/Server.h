@@ -5,6 +5,7 @@
 
 #include <boost/asio.hpp>
 
+#include "server/app/AdminChannel.h"
 #include "server/app/Config.h"
 #include "server/auth/AuthService.h"
 #include "server/auth/SmsSender.h"
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<web::HttpServer> http;
     std::unique_ptr<cup::Cups> cups;  // outlives the sessions whose scripts report to it
     std::unique_ptr<match::OnlinePlay> online;
+    std::unique_ptr<AdminChannel> admin;
     boost::asio::steady_timer pruneTimer;
     std::unique_ptr<season::SeasonDraws> draws;
     boost::asio::steady_timer drawTimer;

@@ -32,6 +32,7 @@ public:
     bool Has(const char* name) const { return attributes.contains(name); }
 
     void Ok(Json scriptData = Json::object()) { reply.Ok(std::move(scriptData)); }
+    void Ok(const std::function<void(protocol::JsonFrameWriter&)>& writeScriptData) { reply.Ok(writeScriptData); }
     void Fail(Json errors) { reply.Fail(std::move(errors)); }
     void Malformed(const char* attribute);
 

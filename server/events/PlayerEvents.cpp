@@ -25,7 +25,12 @@ void LoadDataPlayer(EventCall& call, Services& s) {
     }
     auto own = players.FindById(call.PlayerId());
     if (!own) return call.Fail(protocol::MakeErrorRecord("unknownPlayer"));
-    call.Ok(Json{{"PlayerData", store::OwnRecord(*own)}});
+    // The app asks for its own record often (every balance refresh): written without a Json.
+    call.Ok([&own](protocol::JsonFrameWriter& out) {
+        out.BeginObject("PlayerData");
+        store::WriteOwnRecord(out, *own);
+        out.EndObject();
+    });
 }
 
 void PlayerStatusUpdate(EventCall& call, Services& s) {

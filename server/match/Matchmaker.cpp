@@ -86,7 +86,9 @@ Matchmaker::Admission Matchmaker::Admit(const Searcher& searcher, const MatchKin
     auto expected = ExpectedWinAmounts(kind, admission.size, group, skill);
     if (win != matchData.end() && expected && (!win->is_string() || *win != *expected))
         return Refuse("matchDataMismatch");
-    if (!money::Covers(store::Ledger(db).BalancesOf(searcher.playerId), skill)) return Refuse("insufficientBalance");
+    // A cup's group game moves no money (the entry took the stakes), so a spent entrant still plays.
+    if (!kind.cupGroupGame && !money::Covers(store::Ledger(db).BalancesOf(searcher.playerId), skill))
+        return Refuse("insufficientBalance");
     return admission;
 }
 

@@ -7,6 +7,10 @@ namespace server::match {
 void AddPlayOptions(CLI::App& app, PlaySettings& s) {
     app.add_option("--search-timeout-ms", s.searchTimeoutMs, "matchmaking search time-out");
     app.add_option("--relay-port", s.relayPort, "real-time relay port (0: any free port)");
+    app.add_option("--relay-threads", s.relayThreads,
+                   "event loops for the relay's sessions, each with a thread and a port from --relay-port on (1: the "
+                   "server's own loop)")
+        ->check(CLI::Range(1, 64));
     app.add_option("--relay-public-host", s.relayPublicHost, "relay host given to clients (default: --host)");
     app.add_option("--ready-timeout-ms", s.readyTimeoutMs, "time for every player of a session to be ready");
     app.add_option("--reconnect-window-ms", s.reconnectWindowMs, "time a dropped player may come back");

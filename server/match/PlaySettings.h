@@ -15,6 +15,9 @@ struct PlaySettings {
     std::int64_t searchTimeoutMs = 60 * 1000;
     unsigned short relayPort = 7352;
     std::string relayPublicHost;  // host given in match-found messages; empty: the listen host
+    // Event loops the relay's sessions are spread over; more than one takes a port per loop
+    // from the relay port on.
+    int relayThreads = 1;
     net::ConnectionLimits relayLinks;  // the server's connection settings
     std::int64_t readyTimeoutMs = 20 * 1000;
     std::int64_t reconnectWindowMs = 30 * 1000;

@@ -69,7 +69,15 @@ void FramedConnection::OnRead(const boost::system::error_code& error, std::size_
     }
     if (Closing()) return;
     ArmDeadline();
+    FitReadBuffer(bytes);
     ReadMore();
+}
+
+void FramedConnection::FitReadBuffer(std::size_t lastRead) {
+    std::size_t size = readBuffer.size();
+    if (lastRead == size && size < kLargestRead) size *= 2;
+    else if (lastRead < kSmallestRead) size = kSmallestRead;
+    if (size != readBuffer.size()) std::vector<char>(size).swap(readBuffer);
 }
 
 void FramedConnection::Consume(std::size_t bytes) {

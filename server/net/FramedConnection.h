@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <boost/asio.hpp>
 
@@ -57,10 +57,16 @@ private:
     using TimePoint = std::chrono::steady_clock::time_point;
     // Frames per gathered write: about what the kernel takes in one call (IOV_MAX is far more).
     static constexpr std::size_t kMaxGathered = 64;
+    // Room for one read: most links send a small frame now and then, so each starts small; a
+    // read that fills it doubles it for the next, and a small read gives the room back, so
+    // thousands of quiet links hold little and a burst still moves in few reads.
+    static constexpr std::size_t kSmallestRead = 512;
+    static constexpr std::size_t kLargestRead = 64 * 1024;
 
     void ReadMore();
     void OnRead(const boost::system::error_code& error, std::size_t bytes);
     void Consume(std::size_t bytes);
+    void FitReadBuffer(std::size_t lastRead);
     void WriteNext();
     std::optional<TimePoint> Due() const;
     void ArmDeadline();
@@ -76,7 +82,7 @@ private:
     std::optional<TimePoint> armedFor;
     std::optional<TimePoint> partialSince;  // a frame's first bytes are here, not all of it
     TimePoint lastFrame;
-    std::array<char, 16384> readBuffer{};
+    std::vector<char> readBuffer = std::vector<char>(kSmallestRead);
     std::deque<Frame> outbox;
     std::size_t queuedBytes = 0;
     bool writing = false;

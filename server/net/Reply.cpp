@@ -23,6 +23,21 @@ void Reply::Send(protocol::Json reply) {
 
 void Reply::Ok(protocol::Json scriptData) { Send(protocol::MakeScriptDataReply(request, std::move(scriptData))); }
 
+void Reply::Ok(const std::function<void(protocol::JsonFrameWriter&)>& writeScriptData) {
+    if (answered) return;
+    answered = true;
+    auto c = connection.lock();
+    if (!c) return;
+    protocol::JsonFrameWriter out;
+    out.BeginObject()
+        .Field(protocol::kClassKey, protocol::ReplyClassFor(protocol::ClassOf(request).value_or("")))
+        .Field(protocol::kRequestIdKey, protocol::RequestIdOf(request).value_or(""))
+        .BeginObject(protocol::kScriptDataKey);
+    writeScriptData(out);
+    out.EndObject().EndObject();
+    c->SendFrame(std::make_shared<const std::string>(out.Finish()));
+}
+
 void Reply::Fail(protocol::Json errors) { Send(protocol::MakeErrorReply(request, std::move(errors))); }
 
 }  // namespace server::net

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "protocol/Json.h"
+#include "protocol/JsonWriter.h"
 #include "server/net/Connection.h"
 
 namespace server::net {
@@ -18,6 +20,8 @@ public:
     ~Reply();
 
     void Ok(protocol::Json scriptData = protocol::Json::object());
+    // The same reply with the members of its script data written straight into the frame.
+    void Ok(const std::function<void(protocol::JsonFrameWriter&)>& writeScriptData);
     void Fail(protocol::Json errors);
     // A reply with extra top-level fields beside the request ID (upload address, tokens).
     void Send(protocol::Json reply);

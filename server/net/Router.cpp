@@ -18,8 +18,8 @@ void Router::SetGuard(std::function<void(const Connection&, Reply&)> g, std::set
 
 void Router::Dispatch(const std::shared_ptr<Connection>& connection, Json message) const {
     auto requestClass = protocol::ClassOf(message);
-    Reply reply(connection, message);
-    if (!requestClass || !protocol::RequestIdOf(message)) {
+    Reply reply(connection, std::move(message));
+    if (!requestClass || !protocol::RequestIdOf(reply.Request())) {
         reply.Fail(protocol::MakeErrorRecord(protocol::kErrorMalformed));
         return;
     }

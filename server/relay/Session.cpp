@@ -180,6 +180,11 @@ void Session::OnReady(PeerId peer, const protocol::PacketData& data) {
     if (std::all_of(players.begin(), players.end(), [](const SessionPlayer& p) { return p.ready; })) Start();
 }
 
+void Session::OnMain(const std::function<void()>& work) {
+    if (deps.onMain) deps.onMain(work);
+    else work();
+}
+
 void Session::PushMovements(const std::vector<money::MatchMoney::Movement>& moved) {
     for (const auto& m : moved) deps.push.PushScriptMessage(m.playerId, money::TransactionRecord(m));
 }
@@ -196,9 +201,13 @@ void Session::PushGameStatus(const char* status) {
 void Session::Start() {
     if (readyTimer) CancelTimer(readyTimer);
     readyTimer = 0;
-    auto outcome = deps.money.DebitStakes(matchId);
-    if (!outcome.started) return Cancel();
-    PushMovements(outcome.moved);
+    bool started = false;
+    OnMain([&] {
+        auto outcome = deps.money.DebitStakes(matchId);
+        started = outcome.started;
+        if (started) PushMovements(outcome.moved);
+    });
+    if (!started) return Cancel();
     state = State::Running;
     Send({}, protocol::opcode::kStartGame, script ? script->StartData() : protocol::PacketData());
     SendOnlinePlayers();
@@ -236,7 +245,7 @@ void Session::PlayerLeft(PeerId peer) {
     // Ludo reads the ID at key 1, the other games at key 2.
     Send({}, protocol::opcode::kPlayerLeft, protocol::PacketData().SetString(1, player->id).SetString(2, player->id));
     SendOnlinePlayers();
-    PushGameStatus("PLAYER_LEFT");
+    OnMain([&] { PushGameStatus("PLAYER_LEFT"); });
     if (script) script->OnPlayerLeft(peer);
     if (state == State::Running &&
         std::all_of(players.begin(), players.end(), [](const SessionPlayer& p) { return p.left; }))
@@ -245,30 +254,37 @@ void Session::PlayerLeft(PeerId peer) {
 
 bool Session::Settle(const std::vector<std::string>& winners) {
     if (state != State::Running) return false;
-    std::vector<money::MatchMoney::Movement> moved;
-    if (winners.empty()) {
-        moved = deps.money.Cancel(matchId);
-    } else {
-        auto outcome = deps.money.Settle(matchId, PayoutsFor(kind, group, static_cast<int>(players.size()), stake, winners));
-        if (!outcome.settled) return false;
-        moved = std::move(outcome.moved);
-        if (!moved.empty()) payoutTransactionId = moved.front().transactionId;
-        if (deps.onSettled) {
-            SettledMatch settled{matchId, group, kind.game, {}, winners};
-            for (const SessionPlayer& p : players) settled.players.push_back(p.id);
-            deps.onSettled(settled);
+    bool settled = true;
+    OnMain([&] {
+        std::vector<money::MatchMoney::Movement> moved;
+        if (winners.empty()) {
+            moved = deps.money.Cancel(matchId);
+        } else {
+            auto outcome = deps.money.Settle(matchId, PayoutsFor(kind, group, static_cast<int>(players.size()), stake, winners));
+            settled = outcome.settled;
+            if (!settled) return;
+            moved = std::move(outcome.moved);
+            if (!moved.empty()) payoutTransactionId = moved.front().transactionId;
+            if (deps.onSettled) {
+                SettledMatch result{matchId, group, kind.game, {}, winners};
+                for (const SessionPlayer& p : players) result.players.push_back(p.id);
+                deps.onSettled(result);
+            }
         }
-    }
-    PushMovements(moved);
-    PushGameStatus(winners.empty() ? "CANCELLED" : "SETTLED");
+        PushMovements(moved);
+        PushGameStatus(winners.empty() ? "CANCELLED" : "SETTLED");
+    });
+    if (!settled) return false;
     End();
     return true;
 }
 
 void Session::Cancel() {
     if (state == State::Ended) return;
-    PushMovements(deps.money.Cancel(matchId));
-    if (state == State::Running) PushGameStatus("CANCELLED");
+    OnMain([&] {
+        PushMovements(deps.money.Cancel(matchId));
+        if (state == State::Running) PushGameStatus("CANCELLED");
+    });
     Deliver(Present(), protocol::kServerPeerId, protocol::opcode::kCancelGame, {});
     End();
 }

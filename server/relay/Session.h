@@ -33,6 +33,9 @@ public:
         std::function<void(const std::string& matchId)> onEnded;  // after the linger time
         // After a settlement that paid: what services outside the relay count (season scores).
         std::function<void(const SettledMatch&)> onSettled;
+        // Runs work on the server's loop, where the money and the API links live, and returns
+        // once it has run; empty when the session runs on that loop itself.
+        std::function<void(const std::function<void()>&)> onMain;
     };
 
     Session(Deps deps, std::string matchId, const match::FoundMatch& found);
@@ -78,6 +81,9 @@ private:
     void End();
     void WatchSilence();
     std::vector<PeerId> Present(PeerId except = 0) const;
+    // Everything that touches the money, the players' API links or the services outside the
+    // relay goes through here, and pushes only from inside it.
+    void OnMain(const std::function<void()>& work);
 
     Deps deps;
     std::string matchId;

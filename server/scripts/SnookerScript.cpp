@@ -121,6 +121,8 @@ void SnookerScript::OnSnapshot(int player, const PacketData& data) {
     for (std::size_t b = 0; b < snapshot->balls.size() && b < balls.size(); ++b) {
         const Vector3 theirs = snapshot->balls[b].position;
         if (SNOOKER::IsObjectBall(static_cast<int>(b)) && replay->State().poted[b]) continue;
+        // A fouled cue ball rests on the device where the shot left it; the spot is set after.
+        if (b == SNOOKER::kCueBall && lastVerdict->respot != SNOOKER::CueBallSpot::Stays) continue;
         off = std::max(off, std::hypot(theirs.x - balls[b].x, theirs.y - balls[b].y));
     }
     if (off > kRestTolerance)

@@ -55,7 +55,11 @@ std::string Query::Text(int column) const {
 
 bool Query::IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
 
-Db::Db(const std::filesystem::path& file) {
+Db::Db(const std::filesystem::path& file, Locking locking) {
+    // Allocation counters take a process-wide mutex on every allocation of every statement, and
+    // nothing here reads them. The setting only takes before SQLite's first use in the process.
+    static const int unused = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)unused;
     int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     if (rc != SQLITE_OK) {
@@ -65,6 +69,8 @@ Db::Db(const std::filesystem::path& file) {
     }
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, 5000);
+    // Before WAL mode is entered, so that the WAL index lives in this process's memory.
+    if (locking == Locking::Exclusive) Exec("PRAGMA locking_mode=EXCLUSIVE");
     Exec("PRAGMA journal_mode=WAL");
     // Lone statements (status reports, locations) may lose their last moments in a power cut;
     // transactions, which carry every money movement and match result, commit at FULL.

@@ -71,7 +71,12 @@ private:
 // (constant) SQL text. Owned by one thread.
 class Db {
 public:
-    explicit Db(const std::filesystem::path& file);
+    // Exclusive: the file is this process's alone from the first statement until it closes,
+    // so no statement takes or releases a file lock (the running server; the admin command
+    // reaches it through the server's admin channel instead of the file).
+    enum class Locking { Shared, Exclusive };
+
+    explicit Db(const std::filesystem::path& file, Locking locking = Locking::Shared);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
@@ -92,7 +97,7 @@ private:
 };
 
 // BEGIN IMMEDIATE ... COMMIT; rolls back unless committed. Takes the write lock up front so
-// that a concurrent writer (the admin command) waits on the busy timeout instead of failing
+// that a concurrent writer on a shared file waits on the busy timeout instead of failing
 // half-way through. The commit is synced to disk (synchronous=FULL): a settled result or a
 // booked stake survives a power cut once the commit has returned.
 class Transaction {

@@ -12,6 +12,7 @@
 #include "core/Global.h"
 #include "platform/engine/Clipboard.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/render/Renderer.h"
 #include "platform/webview/Browser.h"
 #include "server/money/MatchMoney.h"
@@ -25,10 +26,11 @@ namespace ui = engine::ui;
 
 class SettingsPages : public account_testing::AccountPageFixture {
 protected:
-    std::string Open(const std::string& phone = "08011110001") {
+    std::string Open(const std::string& phone = "08011110001", std::vector<std::string> admins = {}) {
         return OpenPages(
-            [](engine::GameObject& canvas) {
+            [admins](engine::GameObject& canvas) {
                 app::AppConfig config;
+                config.adminPhones = admins;
                 app::scenes::BuildSettingsPage(canvas, config, [] {}, canvas);
                 app::scenes::BuildMoneyPage(canvas, {}, [] {}, canvas);
                 app::scenes::BuildProfilePage(canvas, config, [] {}, canvas);
@@ -97,6 +99,18 @@ TEST_F(SettingsPages, SwitchesFlipAndAreSavedAsOneOrZeroAndTheCashLockNeedsTheLo
         EXPECT_EQ(engine::PlayerPrefs::GetInt("SET_CASHLOCKING", -1), locked ? 1 : 0);
     }
     Global::UserPass.clear();
+}
+
+TEST_F(SettingsPages, TheWayToTheBotAccountsShowsOnlyForAnAdministrator) {
+    engine::SceneManager::Register("UploadBotImage", [](engine::Scene&) {});
+    Open("08011110001", {"08099990000"});
+    Show("Panel_Setting");
+    EXPECT_FALSE(Shown("Panel_Setting/BTN_Admin"));
+    harness::FindByPath("Canvas_Normal/Panel_Setting")->SetActive(false);
+    Global::UserPhone = "08099990000";
+    Show("Panel_Setting");
+    ASSERT_TRUE(Click("Panel_Setting/BTN_Admin"));
+    EXPECT_TRUE(StepUntil([] { return engine::SceneManager::ActiveSceneName() == "UploadBotImage"; }));
 }
 
 TEST_F(SettingsPages, ContactPagesListTheirNumbersAndOpenAChatWithOne) {

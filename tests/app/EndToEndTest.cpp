@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         serverDir_ = harness_.dataDir() / "server";
         fs::create_directories(serverDir_);
-        server_ = std::make_unique<test_support::ServerProcess>(serverDir_);
+        server_ = std::make_unique<test_support::ServerProcess>(
+            serverDir_, std::vector<std::string>{"--shared-database", "true"});  // the test reads the last scene
         port_ = server_->Start();
         ASSERT_NE(port_, 0);
         playerId_ = server_->CreatePlayer(kPhone, "Ade", kPassword);

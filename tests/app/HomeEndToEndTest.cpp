@@ -124,7 +124,8 @@ protected:
     }
 
     engine::testing::Harness harness_;
-    test_support::ServerProcess server_{harness_.dataDir() / "server"};
+    // Shared: the test enters a player in the season straight in the database.
+    test_support::ServerProcess server_{harness_.dataDir() / "server", {"--shared-database", "true"}};
     std::uint16_t port_ = 0;
     std::string userId_, otherId_;
 };

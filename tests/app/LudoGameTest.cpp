@@ -7,7 +7,11 @@
 
 #include "core/Global.h"
 #include "games/ludo/Ludo_GameManager.h"
+#include "core/caches/DownloadPlayerInfoManager.h"
+#include "core/caches/DownloadTextureManager.h"
 #include "games/ludo/table/LudoGameController.h"
+#include "games/ludo/table/Ludo_GameRealTimeManager.h"
+#include "games/ludo/wire/LudoWire.h"
 #include "games/ludo/table/LudoTableView.h"
 #include "match/ingame/ChatLine.h"
 #include "match/contexts/Global_Ludo.h"
@@ -117,6 +121,45 @@ TEST(LudoGameTest, ChatLinesShowOverTheSendersSeatInLudosLargerType) {
     view->ShowChat("_BOT0", ingame::EmojiLine(3));
     EXPECT_EQ(bubble->fontSize, LUDO::LudoTableView::kEmojiFontSize);
     view->ShowChat("nobody", "x");  // not at the table: nothing
+}
+
+
+TEST(LudoGameTest, OnlineSeatsShowThePlayersNamesAndPicturesOnceTheCachesHoldThem) {
+    AppFixture f;
+    Global::UserId = "me";
+    Global::UserName = "Ade";
+    Global::IsMultiMode = true;
+    Global::MaxPlayers = 2;
+    Global::PlayerIdList = {"p1", "me"};
+    Global::PlayerNameList = {"", "Ade"};
+    LUDO::Ludo_GameManager::Instance().resetAllData();
+    f.Enter("LUDO_Game");
+    f.Step(2);
+    LUDO::wire::Snapshot first;
+    first.current = "p1";
+    first.awaitingRoll = true;
+    first.seats = {{"p1", true, {-1, -1, -1, -1}}, {"me", true, {-1, -1, -1, -1}}};
+    LUDO::Ludo_GameRealTimeManager::Instance->ReceiveRTPacket({LUDO::wire::kState, 0, LUDO::wire::WriteSnapshot(first)});
+    f.Step(2);
+    const int them = LudoPractice::Table().SeatOrder()[0] == "p1" ? 0 : 1;
+    auto& names = *DownloadPlayerInfoManager::Instance;
+    auto& pictures = *DownloadTextureManager::Instance;
+    ASSERT_TRUE(names.IsKnown("p1"));  // asked for once the seat is laid
+    EXPECT_FALSE(AppFixture::Shown(LudoPractice::Seat(them, "Seat#/IMG_Avatar")));
+    names.PlayerInfoDic["p1"] = {"Bola", "img-1"};
+    f.Step(2);
+    auto text = [](const std::string& path) { return harness::FindByPath(path)->GetComponent<engine::ui::Text>()->text; };
+    EXPECT_EQ(text(LudoPractice::Seat(them, "Seat#/TXT_Name")), "Bola");
+    EXPECT_TRUE(pictures.IsAsked("img-1"));
+    EXPECT_FALSE(AppFixture::Shown(LudoPractice::Seat(them, "Seat#/IMG_Avatar")));  // until the picture is in
+    pictures.ImageDic["img-1"].texture = "avatar/img-1";
+    f.Step(2);
+    auto picture = [](int seat) {
+        auto* object = harness::FindByPath(LudoPractice::Seat(seat, "Seat#/IMG_Avatar"));
+        return object && object->activeInHierarchy() ? object->GetComponent<engine::ui::Image>()->sprite.texture : "";
+    };
+    EXPECT_EQ(picture(them), "avatar/img-1");
+    Global::IsMultiMode = false;
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ protected:
     }
 
     engine::testing::Harness harness_;
-    test_support::ServerProcess server_{harness_.dataDir() / "server"};
+    // Shared: the test reads the stored nickname and avatar.
+    test_support::ServerProcess server_{harness_.dataDir() / "server", {"--shared-database", "true"}};
 };
 
 TEST_F(RegisterEndToEndTest, ANewPlayerRegistersChoosesANicknameAndUploadsAnAvatar) {

@@ -423,6 +423,25 @@ TEST(RegisterSceneTest, APickedPictureIsScaledToTheLowerLeftSquareAndUploadedAft
     Global::UserSprite = {};
 }
 
+TEST(RegisterSceneTest, TheGalleryButtonOpensTheAppsChooserOverThePicturesFolder) {
+    const std::filesystem::path pictures = std::filesystem::path(::testing::TempDir()) / "register-pictures";
+    std::filesystem::create_directories(pictures);
+    WritePicture(pictures, 400, 300);
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    RegisterFixture f;
+    unsetenv("XDG_PICTURES_DIR");
+    f.ReachAvatar();
+    ASSERT_TRUE(f.StepUntil([&] { return !f.LoadingShown(); }));
+    ASSERT_TRUE(harness::Click(kRoot + "Panel_AVATAR/Panel_Buttons/BTN_Gallery"));
+    f.Step(1);
+    ASSERT_EQ(harness::TextOf("Canvas_Gallery/Panel_Gallery/Item_0/Text"), "picked.png");
+    ASSERT_TRUE(harness::Click("Canvas_Gallery/Panel_Gallery/Item_0"));
+    f.Step(1);
+    ASSERT_TRUE(f.M().AvatarSprite.has_value());
+    EXPECT_EQ(f.M().IMG_PIC->sprite, f.M().AvatarSprite->sprite);
+    std::filesystem::remove_all(pictures);
+}
+
 TEST(RegisterSceneTest, TheCameraPageHandsItsPictureBack) {
     RegisterFixture f;
     f.ReachAvatar();

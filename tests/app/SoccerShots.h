@@ -26,17 +26,27 @@ inline std::optional<Vec3> ScoringPull(const Soccer_GameManager& match, int unit
     for (float pull : {1.0f, 1.5f, 2.0f, 2.5f, 3.0f}) {
         for (int step = 0; step <= 40; ++step) {
             const float degrees = static_cast<float>((step + 1) / 2) * (step % 2 ? 1.0f : -1.0f) * 0.75f;
-            SoccerTable table;
-            table.Place(PlacementFor(match.match), match.TeamCount());
-            table.Apply(match.table.ViewOf(side), side);
-            if (match.match.GameType == GAME_TYPE::PENALTY && match.match.GoalKeeperSite) {
-                const Vec3 keeper = table.Disc(Opposite(side), 0);
-                table.MoveDisc(Opposite(side), 0, {keeper.x, *match.match.GoalKeeperSite, keeper.z});
-            }
             const float a = degrees * std::numbers::pi_v<float> / 180;
             const Vec3 p{-forward * pull * std::cos(a), -pull * std::sin(a), 0};
-            table.Replay(side, unit - 1, ShotFromPull(unit, p, 1)->impulse);
-            if (forward * table.Ball().x >= limit_x + 0.8f) return p;
+            // The shot lands somewhere within a physics step on the device and on the server:
+            // it must score from any of those moments.
+            bool scores = true;
+            for (const double lead : {0.0, 0.007, 0.014}) {
+                SoccerTable table;
+                table.Place(PlacementFor(match.match), match.TeamCount());
+                table.Apply(match.table.ViewOf(side), side);
+                if (match.match.GameType == GAME_TYPE::PENALTY && match.match.GoalKeeperSite) {
+                    const Vec3 keeper = table.Disc(Opposite(side), 0);
+                    table.MoveDisc(Opposite(side), 0, {keeper.x, *match.match.GoalKeeperSite, keeper.z});
+                }
+                table.World().Advance(lead);
+                table.Replay(side, unit - 1, ShotFromPull(unit, p, 1)->impulse);
+                if (forward * table.Ball().x < limit_x + 0.8f) {
+                    scores = false;
+                    break;
+                }
+            }
+            if (scores) return p;
         }
     }
     return std::nullopt;

@@ -33,8 +33,7 @@ std::string MatchCanvas(GAME_NAME game) { return game == GAME_NAME::SOCCER ? "Ca
 
 }  // namespace
 
-AppClient::AppClient(std::uint16_t port, std::ostream& out) : out_(out) {
-    app::AppConfig config;
+AppClient::AppClient(std::uint16_t port, std::ostream& out, app::AppConfig config) : out_(out) {
     config.shell.serverPort = port;
     app::RegisterScenes(config);
 }
@@ -154,7 +153,8 @@ std::vector<std::string> CreateFundedPlayers(const ServerProcess& server, const 
 }
 
 std::vector<ClientRun> RunClientProcesses(const ServerProcess& server, std::size_t count,
-                                          const std::function<int(std::size_t, AppClient&)>& body) {
+                                          const std::function<int(std::size_t, AppClient&)>& body,
+                                          const app::AppConfig& config) {
     const fs::path dir = server.DataDir() / "clients";
     fs::create_directories(dir);
     auto file = [&](std::size_t i) { return dir / ("client" + std::to_string(i)); };
@@ -171,7 +171,7 @@ std::vector<ClientRun> RunClientProcesses(const ServerProcess& server, std::size
             {
                 std::ofstream out(file(i));
                 try {
-                    AppClient client(server.ApiPort(), out);
+                    AppClient client(server.ApiPort(), out, config);
                     status = body(i, client);
                 } catch (const std::exception& e) {
                     out << "failed with " << e.what() << "\n";

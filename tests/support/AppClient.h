@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Scenes.h"
 #include "core/Global.h"
 #include "platform/engine/Harness.h"
 #include "tests/support/ServerProcess.h"
@@ -37,8 +38,9 @@ namespace test_support {
 
 class AppClient {
 public:
-    // Every scene of the app, pointed at the server's API port; lines the test reads go to out.
-    AppClient(std::uint16_t port, std::ostream& out);
+    // Every scene of the app built with `config`, pointed at the server's API port; lines the
+    // test reads go to out.
+    AppClient(std::uint16_t port, std::ostream& out, app::AppConfig config = {});
 
     engine::testing::Harness& harness() { return harness_; }
     std::ostream& Out() { return out_; }
@@ -94,9 +96,10 @@ struct ClientRun {
 };
 
 // Forks `count` client processes at once; each runs body(index, client) with a fresh
-// AppClient on the server's API port, and exits with what body returns (1 when it throws).
-// Waits for all of them.
+// AppClient on the server's API port (built with `config`), and exits with what body returns
+// (1 when it throws). Waits for all of them.
 std::vector<ClientRun> RunClientProcesses(const ServerProcess& server, std::size_t count,
-                                          const std::function<int(std::size_t, AppClient&)>& body);
+                                          const std::function<int(std::size_t, AppClient&)>& body,
+                                          const app::AppConfig& config = {});
 
 }  // namespace test_support

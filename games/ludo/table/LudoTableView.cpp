@@ -1,9 +1,12 @@
 #include "games/ludo/table/LudoTableView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 
+#include "core/caches/DownloadPlayerInfoManager.h"
+#include "core/caches/DownloadTextureManager.h"
 #include "games/ludo/table/LudoBoardLayout.h"
 #include "games/ludo/table/LudoGameController.h"
 #include "match/ingame/ChatLine.h"
@@ -195,6 +198,10 @@ LudoTableView& LudoTableView::Build(engine::GameObject& parent, LudoGameControll
         clockImage->fillMethod = ui::Image::FillMethod::Radial360;
         clockImage->raycastTarget = false;
         s.clock = clockImage;
+        auto& picture = ui::CreateImage(avatar, "IMG_Avatar", ui::Centre(84, 84, 0, 20), Color::White());
+        s.picture = picture.GetComponent<ui::Image>();
+        s.picture->raycastTarget = false;
+        picture.SetActive(false);
         const std::string name = seat < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(seat)] : std::string();
         s.name = ui::CreateText(avatar, "TXT_Name", ui::Centre(300, 40, 0, -60), name, 30).GetComponent<ui::Text>();
         s.avatar = &avatar;
@@ -254,6 +261,29 @@ LudoTableView& LudoTableView::Build(engine::GameObject& parent, LudoGameControll
     view.turn_->alignment = ui::TextAnchor::MiddleCenter;
     view.LateUpdate();
     return view;
+}
+
+void LudoTableView::ShowPlayer(std::size_t seat, const std::string& playerId) {
+    std::string lower = playerId;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    // Bots keep the names of the practice lists; players are asked of the caches once each.
+    DownloadPlayerInfoManager* names = DownloadPlayerInfoManager::Instance.get();
+    if (playerId.empty() || lower.find("bot") != std::string::npos || !names) return;
+    if (!names->IsKnown(playerId)) return names->Insert_PlayerID(playerId);
+    if (!names->IsLoaded(playerId)) return;
+    Seat& s = seats_[seat];
+    const auto& [nickname, imageId] = names->PlayerInfoDic.at(playerId);
+    if (!nickname.empty()) {
+        if (seat < names_.size()) names_[seat] = nickname;
+        if (s.name) s.name->text = nickname;
+    }
+    DownloadTextureManager* avatars = DownloadTextureManager::Instance.get();
+    if (!avatars || imageId.empty() || !s.picture) return;
+    if (!avatars->IsAsked(imageId)) return avatars->Insert_ImageID(imageId);
+    const auto picture = avatars->ImageDic.find(imageId);
+    if (picture == avatars->ImageDic.end()) return;
+    s.picture->sprite = picture->second;
+    s.picture->gameObject().SetActive(true);
 }
 
 void LudoTableView::TapSeed(int seed) {
@@ -348,6 +378,7 @@ void LudoTableView::LateUpdate() {
         s.clock->fillAmount = isCurrent ? c.ClockFill() : 1;
         s.clock->color.a = isCurrent ? 1.0f : 0.35f;
         s.avatar->SetActive(inGame || state.winner == static_cast<int>(seat));
+        if (seat < c.SeatOrder().size()) ShowPlayer(seat, c.SeatOrder()[seat]);
     }
     roll_->interactable = c.IsMyTurn() && c.stage() == LudoGameController::Stage::WaitingForRoll;
     if (chooser_->activeSelf() && (chooserSeed_ < 0 || !c.IsLit(c.myIndex(), chooserSeed_))) chooser_->SetActive(false);

@@ -51,8 +51,11 @@ private:
         engine::ui::Image* clock = nullptr;
         engine::ui::Text* name = nullptr;
         engine::GameObject* avatar = nullptr;
+        engine::ui::Image* picture = nullptr;  // hidden until the player's picture is in
         class ::Game_ChatItem* bubble = nullptr;
     };
+    // The seat's name and picture as the player caches come to hold them.
+    void ShowPlayer(std::size_t seat, const std::string& playerId);
     void TapSeed(int seed);
     engine::ui::Vec2 CellPosition(engine::ui::Vec2 cell) const;
 

@@ -1,6 +1,8 @@
 #include "games/snooker/table/Snooker_GameRealTimeManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
@@ -39,18 +41,27 @@ void Snooker_GameRealTimeManager::Awake() {
 // and starts the practice game at once.
 void Snooker_GameRealTimeManager::Start() {
     Snooker_CueController* cue = Cue();
+    // The table outlives nothing it sends through: each hook finds this client or does nothing.
+    const engine::Ref<Snooker_GameRealTimeManager> self(*this);
+    auto via = [self](auto send) {
+        return [self, send](auto&&... args) {
+            if (Snooker_GameRealTimeManager* rt = self.get()) (rt->*send)(std::forward<decltype(args)>(args)...);
+        };
+    };
     if (cue) {
         auto& s = cue->send;
-        s.GameFinish = [this](bool isMine) { Send_GameFinish(isMine); };
-        s.Snapshot = [this](const wire::Snapshot& snapshot) { Send_Snapshot(snapshot); };
-        s.CuePose = [this](const wire::CuePose& pose) { Send_Cue_Rotation_Position(pose); };
-        s.FirstShot = [this](const wire::ShotImpulse& shot) { Send_FirstShot(shot); };
-        s.WhiteBallLimit = [this](bool show) { Send_WhiteBallLimite(show); };
-        s.WhiteBallPosition = [this](protocol::Vector3 p) { Send_WhiteBallPosition(p); };
-        s.CallPocket = [this](int index) { Send_CallPocket(index); };
-        s.SpinPosition = [this](protocol::Vector3 p) { Send_CueSpinPosition(p); };
-        s.FaultMessage = [this](const std::string& text) { Send_FaultMessage(text); };
+        s.GameFinish = via(&Snooker_GameRealTimeManager::Send_GameFinish);
+        s.Snapshot = via(&Snooker_GameRealTimeManager::Send_Snapshot);
+        s.CuePose = via(&Snooker_GameRealTimeManager::Send_Cue_Rotation_Position);
+        s.FirstShot = via(&Snooker_GameRealTimeManager::Send_FirstShot);
+        s.WhiteBallLimit = via(&Snooker_GameRealTimeManager::Send_WhiteBallLimite);
+        s.WhiteBallPosition = via(&Snooker_GameRealTimeManager::Send_WhiteBallPosition);
+        s.CallPocket = via(&Snooker_GameRealTimeManager::Send_CallPocket);
+        s.SpinPosition = via(&Snooker_GameRealTimeManager::Send_CueSpinPosition);
+        s.FaultMessage = via(&Snooker_GameRealTimeManager::Send_FaultMessage);
     }
+    if (auto* clocks = Snooker_GameControllerScript::Instance.get())
+        clocks->sendTotalClock = via(&Snooker_GameRealTimeManager::Send_TotalClock);
     if (Global::IsMultiMode) {
         if (Snooker_GameViewManager::Instance) Snooker_GameViewManager::Instance->Show_Loading();
         StartCoroutine(OnReadyOnline());
@@ -98,6 +109,9 @@ void Snooker_GameRealTimeManager::Send_CallPocket(int index) {
 }
 void Snooker_GameRealTimeManager::Send_CueSpinPosition(protocol::Vector3 position) {
     if (Global::IsMultiMode) SendPacket(wire::kSpinPosition, wire::WriteVector(position), false);
+}
+void Snooker_GameRealTimeManager::Send_TotalClock(int seconds) {
+    if (Global::IsMultiMode) SendPacket(wire::kTotalClock, wire::WriteNumber(seconds), false);
 }
 void Snooker_GameRealTimeManager::Send_FaultMessage(const std::string& text) {
     if (Global::IsMultiMode) SendPacket(wire::kFaultMessage, wire::WriteText(text));
@@ -166,7 +180,8 @@ bool Snooker_GameRealTimeManager::ReceiveGamePacket(const backend::RtPacket& pac
             if (const auto p = wire::ReadCuePose(data)) cue->R_CueRotPos(*p);
             return true;
         case wire::kSpinPosition:
-            if (const auto p = wire::ReadVector(data); p && !cue->isServer && Snooker_SpinController::Instance)
+            if (const auto p = wire::ReadVector(data);
+                p && std::isfinite(p->x) && std::isfinite(p->y) && !cue->isServer && Snooker_SpinController::Instance)
                 Snooker_SpinController::Instance->changePositionOpponent({p->x, p->y});
             return true;
         case wire::kCueBallLimits:
@@ -191,6 +206,10 @@ bool Snooker_GameRealTimeManager::ReceiveGamePacket(const backend::RtPacket& pac
                 cue->R_GameFinish(*w != Global::UserId);
                 StartLoadGameStatus(0);
             }
+            return true;
+        case wire::kTotalClock:
+            if (const auto n = wire::ReadNumber(data); n && Snooker_GameControllerScript::Instance)
+                Snooker_GameControllerScript::Instance->totalclock2 = static_cast<float>(*n);
             return true;
         case wire::kState: Receive_State(data); return true;
         default: return false;

@@ -32,6 +32,7 @@ public:
     void Send_CallPocket(int index);
     void Send_CueSpinPosition(protocol::Vector3 position);
     void Send_FaultMessage(const std::string& text);
+    void Send_TotalClock(int seconds);
 
     // The badges' bubbles and the closing of the chat panels belong to the table's views.
     std::function<void(bool own, const std::string& text)> showBubble;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/Backend_Manager.h"
 #include "core/CommonSoundManager.h"
@@ -26,6 +27,19 @@ const engine::Logger kLog("SNOOKER");
 
 Snooker_GameManager& GM() { return Snooker_GameManager::Instance(); }
 bool IsCupGame() { return Global::MaxPlayers == 8; }
+
+void PlaySound(const std::vector<std::shared_ptr<engine::audio::AudioClip>>& clips, std::size_t index) {
+    if (index < clips.size() && clips[index] && CommonSoundManager::Instance)
+        CommonSoundManager::Instance->Play_Effect({clips[index]}, false);
+}
+
+// Whole minutes and seconds, "02:59".
+std::string ChessClock(float seconds) {
+    const int whole = std::max(0, static_cast<int>(seconds));
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
+    return text;
+}
 
 
 }  // namespace
@@ -75,7 +89,12 @@ void Snooker_GameControllerScript::RunClock(engine::ui::Image* clock, bool own) 
     Snooker_GameManager& gm = GM();
     clock->fillAmount = std::max(0.0f, clock->fillAmount - engine::Time::deltaTime() / playerTime);
     const bool online = Global::IsMultiMode;
-    if (clock->fillAmount <= 0 && online && gm.gamePaused) return;
+    // Out of time while the other side is unheard: the owner's chess clock is spent instead.
+    if (clock->fillAmount <= 0 && online && gm.gamePaused) {
+        (own ? totalclock1 : totalclock2) = 0;
+        return;
+    }
+    if (online && IsCupGame() && RunChessClock(own)) return;
     if (clock->fillAmount < 0.25f && !timeSoundsStarted && (own || !online)) timeSoundsStarted = true;
     if (clock->fillAmount > 0) return;
     stopSound();
@@ -87,6 +106,26 @@ void Snooker_GameControllerScript::RunClock(engine::ui::Image* clock, bool own) 
         // The opponent's own device times its turn out and the server hands it over.
         showMessage(gm.nameOpponent + " " + Texts::runOutOfTime);
     }
+}
+
+bool Snooker_GameControllerScript::RunChessClock(bool own) {
+    auto* top = Snooker_GameTopViewManager::Instance.get();
+    Snooker_Avartar_Controller* badge = top ? (own ? top->PLAYER_MY : top->PLAYER_OPPONENT) : nullptr;
+    const float scale = engine::Time::timeScale();
+    if (own) totalclock1 -= scale > 0 ? engine::Time::deltaTime() / scale : engine::Time::unscaledDeltaTime();
+    const float left = own ? totalclock1 : totalclock2;
+    if (badge && badge->TXT_PlayingTime) badge->TXT_PlayingTime->text = ChessClock(left);
+    if (left <= 0) {
+        // The server ends the game on its own chess clocks; this is the device's claim.
+        GM().stopTimer = true;
+        if (auto* cue = Snooker_CueController::Instance.get(); cue && cue->send.GameFinish) cue->send.GameFinish(!own);
+        return true;
+    }
+    if (own && static_cast<int>(totalclock1) != myclock_int) {
+        myclock_int = static_cast<int>(totalclock1);
+        if (sendTotalClock) sendTotalClock(myclock_int);
+    }
+    return false;
 }
 
 void Snooker_GameControllerScript::resetTimers(int currentTimer, bool showMessageBool) {
@@ -142,7 +181,10 @@ void Snooker_Avartar_Controller::Update() {
         cache->Insert_PlayerID(ID);
         return;
     }
-    if (TXT_Name) TXT_Name->text = cache->PlayerInfoDic.at(ID)[0];
+    const std::string& nickname = cache->PlayerInfoDic.at(ID)[0];
+    if (TXT_Name) TXT_Name->text = nickname;
+    // The bubble's texts name the opponent as this badge does.
+    if (ID == GM().idOpponent && !nickname.empty()) GM().nameOpponent = nickname;
 }
 
 void Snooker_Avartar_Controller::Connected() {
@@ -164,7 +206,9 @@ void Snooker_Avartar_Controller::Disconnected() {
 }
 
 void Snooker_Avartar_Controller::Show_Message(const std::string& message) {
-    if (ChatItem) ChatItem->SetProperties(message);
+    if (!ChatItem) return;
+    ChatItem->SetProperties(message);
+    if (ChatItem->TXTPRO) ChatItem->TXTPRO->fontSize = message.find("<sprite") != std::string::npos ? 50.0f : 25.0f;
 }
 
 int Snooker_GameTopViewManager::getPrize_1vs1() { return prize::NetPrize(Global::MaxPlayers, Global::BetPlace); }
@@ -282,6 +326,7 @@ void Snooker_GameViewManager::Show_UpdateRound(bool isWin) {
 engine::Routine Snooker_GameViewManager_WinLose::Show_Win() {
     IsExistResult = true;
     co_await engine::WaitForSeconds{3};
+    PlaySound(AudioClipList, 0);
     loadWinnerScene();
     Snooker_GameViewManager* views = Snooker_GameViewManager::Instance.get();
     if (IsCupGame()) {
@@ -296,6 +341,7 @@ engine::Routine Snooker_GameViewManager_WinLose::Show_Lose(std::string winner_id
     kLog.Info("Show lose, winner " + winner_id);
     IsExistResult = true;
     co_await engine::WaitForSeconds{7};
+    PlaySound(AudioClipList, 1);
     loadWinnerScene();
     Snooker_GameViewManager* views = Snooker_GameViewManager::Instance.get();
     if (IsCupGame()) {

@@ -5,6 +5,8 @@
 // frame, and the result screens.
 
 #include <array>
+#include <memory>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 
@@ -34,6 +37,10 @@ public:
     int currentImage = 1;
     float playerTime = 60;
     bool timeSoundsStarted = false;
+    // A cup game's chess clocks in real seconds: the user's, and the opponent's as last told.
+    float totalclock1 = 180, totalclock2 = 180;
+    int myclock_int = 0;
+    std::function<void(int seconds)> sendTotalClock;
 
     void Awake() override { Instance = this; }
     void Start() override;
@@ -48,6 +55,8 @@ public:
 
 private:
     void RunClock(engine::ui::Image* clock, bool own);
+    // True when the clock ran out and ended the game.
+    bool RunChessClock(bool own);
     void Show(const std::string& text);
     struct Held {
         float due;
@@ -139,6 +148,7 @@ public:
 class Snooker_GameViewManager_WinLose : public engine::Component {
 public:
     static inline engine::Ref<Snooker_GameViewManager_WinLose> Instance;
+    std::vector<std::shared_ptr<engine::audio::AudioClip>> AudioClipList;  // win, loss
     bool IsExistResult = false;
 
     void Awake() override { Instance = this; }

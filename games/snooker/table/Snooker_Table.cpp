@@ -52,6 +52,15 @@ ui::Vec2 ToWorld(ui::Vec2 screen) { return TableCamera().ScreenToWorldPoint(scre
 
 protocol::Vector3 ToWire(Vec3 v) { return {v.x, v.y, v.z}; }
 
+// What the other device streams is shown, never trusted: a number that is not finite would
+// poison the physics, so such a packet is dropped.
+bool Finite(protocol::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const wire::Snapshot& s) {
+    return std::all_of(s.balls.begin(), s.balls.end(), [](const wire::BallMotion& m) {
+        return Finite(m.position) && Finite(m.velocity) && Finite(m.angularVelocity);
+    });
+}
+
 int SeatOf(const std::string& id) {
     const auto& ids = Global::PlayerIdList;
     for (std::size_t i = 0; i < ids.size() && i < 2; ++i)
@@ -374,7 +383,7 @@ void Snooker_CueController::SendCuePose() {
 }
 
 void Snooker_CueController::R_CueRotPos(const wire::CuePose& pose) {
-    if (isServer) return;
+    if (isServer || !Finite(pose.position) || !std::isfinite(pose.rotation.z) || !std::isfinite(pose.rotation.w)) return;
     aimAngle = Wrap360(2 * std::atan2(pose.rotation.z, pose.rotation.w) * 180.0f / std::numbers::pi_v<float>);
     cuePullBack = std::max(0.0f, -pose.position.z);
     drawTargetLines();
@@ -536,7 +545,7 @@ void Snooker_CueController::R_WhiteBallLimit(bool isShow) {
 }
 
 void Snooker_CueController::R_WhiteBallPosition(protocol::Vector3 pos) {
-    if (isServer) return;
+    if (isServer || !Finite(pos)) return;
     Snooker_SpawnBallsScript::Instance->table->PlaceBall(kCueBall, pos.x, pos.y);
     HideAllControllers();
 }
@@ -589,7 +598,7 @@ void Snooker_CueController::StartReplay() {
 }
 
 void Snooker_CueController::R_PosVelAng(const wire::Snapshot& snapshot) {
-    if (isServer || !watchingShot_) return;
+    if (isServer || !watchingShot_ || !Finite(snapshot)) return;
     GM().stopTimer = true;
     if (!snapshot.moving) {
         // The shooter's table has come to rest: a shot too short for the usual lead is shown
@@ -666,9 +675,23 @@ void Snooker_CueController::LayPendingTable() {
     m.playersHaveTypes = !table.solidsOwner.empty();
     m.ownSolids = m.playersHaveTypes && table.solidsOwner == table.playerToShoot;
     m.hasCueInHand = table.cueInHand;
+    if (!table.refused.empty()) {
+        // The server took nothing of it: the table is as it says and the turn goes on, with
+        // the pocket call made for it.
+        kLog.Warning("refused by the server: " + table.refused);
+        if (table.playerToShoot == gm.idMy && !IsOver(m)) {
+            isServer = true;
+            shotMyTurnDone = false;
+            gm.stopTimer = false;
+            ballHandVisible = m.hasCueInHand;
+            canShowControllers = true;
+            Later(0.5f, [this] { ShowAllControllers(); });
+            if (Power()) Power()->Show(true);
+        }
+        return;
+    }
     m.calledPocketID = 0;
     m.calledPocket = !PocketCallDue(m);
-    if (!table.refused.empty()) return;
 
     for (int ball : table.potted)
         if (ball != kEightBall && Rack()) Rack()->hidePotedBall(ball - 1);

@@ -33,11 +33,12 @@ void Soccer_GameManager::Awake() {
     _instance = this;
     Global_Soccer::GameType = Global_Soccer::GameType_Base;
     engine::Time::SetTimeScale(kTimeScale);
-    const auto& ids = Global::PlayerIdList;
-    IsOwner = !ids.empty() && ids[0] == Global::UserId;
-    const std::size_t other = IsOwner ? 1 : 0;
-    Opponent_ID = other < ids.size() ? ids[other] : "";
     online = Global::IsMultiMode;
+    const auto& ids = Global::PlayerIdList;
+    // In practice the human is the owner whatever the list says: the computer plays the other side.
+    IsOwner = !online || (!ids.empty() && ids[0] == Global::UserId);
+    const std::size_t other = !ids.empty() && ids[0] == Global::UserId ? 1 : 0;
+    Opponent_ID = other < ids.size() ? ids[other] : "";
     if (!chance) chance = std::make_unique<SeededChance>(std::random_device{}());
     match = NewMatch(Global_Soccer::GameType_Base);
     Format_Ball_Players(false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/engine/ui/Color.h"
 
 namespace engine::ui {
@@ -42,6 +44,8 @@ struct Theme {
     Color checkmark = Color::Black();
     Color actionButton = Color::Rgba8(250, 250, 250);  // a secondary button beside the main one
     Color money = Color::Rgba8(90, 200, 120);          // buy-coins and withdraw buttons
+    // The medals of the first three places on the season's boards: gold, silver, bronze.
+    std::array<Color, 3> medals{Color::Rgba8(250, 200, 60), Color::Rgba8(200, 205, 215), Color::Rgba8(205, 127, 50)};
 
     // Each game's own colour (game picker tiles and other per-game accents).
     struct Games {

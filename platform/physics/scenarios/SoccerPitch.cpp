@@ -25,6 +25,11 @@ SoccerPitch::SoccerPitch()
     world_.SetMaterialPair(discMat_, ballMat_, {0.1f, 0.8f});
     world_.SetMaterialPair(ballMat_, borderMat_, {0.1f, 0.7f});
     world_.SetMaterialPair(discMat_, borderMat_, {0.1f, 0.5f});
+    // The net takes a shot's pace: a ball driven into the goal stays there, as goals are judged
+    // where the ball comes to rest.
+    netMat_ = world_.AddMaterial({});
+    world_.SetMaterialPair(ballMat_, netMat_, {0.1f, 0.05f});
+    world_.SetMaterialPair(discMat_, netMat_, {0.1f, 0.05f});
     BuildBorders();
     BodyDesc b;
     b.name = b.tag = "ball";
@@ -62,11 +67,14 @@ void SoccerPitch::BuildBorders() {
         auto [e0, e1] = xs(kEndX, kEndX + t);
         box("Border", e0, e1, kSideBottom, kMouthBottom);
         box("Border", e0, e1, kMouthTop, kSideTop);
+        auto net = [&](float x0, float x1, float y0, float y1) {
+            AddStaticBox(world_, "Border", {x0, y0, kZ - 1}, {x1, y1, kZ + 1}, 0.01f, netMat_);
+        };
         auto [g0, g1] = xs(kEndX, back);
-        box("Border", g0, g1, kMouthBottom - t, kMouthBottom);
-        box("Border", g0, g1, kMouthTop, kMouthTop + t);
+        net(g0, g1, kMouthBottom - t, kMouthBottom);
+        net(g0, g1, kMouthTop, kMouthTop + t);
         auto [b0, b1] = xs(back, back + t);
-        box("Border", b0, b1, kMouthBottom - t, kMouthTop + t);
+        net(b0, b1, kMouthBottom - t, kMouthTop + t);
         auto [p0, p1] = xs(kEndX - kPostHalf, kEndX + kPostHalf);
         box("gatePost", p0, p1, kMouthBottom, kMouthBottom + 2 * kPostHalf);
         box("gatePost", p0, p1, kMouthTop - 2 * kPostHalf, kMouthTop);

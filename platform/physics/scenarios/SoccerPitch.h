@@ -48,7 +48,7 @@ private:
     Body* ball_ = nullptr;
     std::array<Body*, kDiscs> discs_{};
     std::array<int, kDiscs + 1> slowFrames_{};
-    MaterialId discMat_ = 0, ballMat_ = 0, borderMat_ = 0;
+    MaterialId discMat_ = 0, ballMat_ = 0, borderMat_ = 0, netMat_ = 0;
 };
 
 }  // namespace physics::scenarios

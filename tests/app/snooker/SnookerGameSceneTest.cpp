@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -41,7 +42,7 @@ using namespace snooker_strokes;
 struct SnookerTable : ::testing::Test {
     std::unique_ptr<shell::testing::ShellFixture> fx;
 
-    void Enter(bool online = false) {
+    void Enter(bool online = false, int players = 2) {
         engine::Physics::Reset();
         fx = std::make_unique<shell::testing::ShellFixture>();
         app::AppConfig config;
@@ -52,12 +53,11 @@ struct SnookerTable : ::testing::Test {
         Global::IsMultiMode = online;
         Global::GameName = GAME_NAME::SNOOKER;
         Global::GameMode = GAME_MODE::NORMAL;
-        Global::MaxPlayers = 2;
+        Global::MaxPlayers = players;
         Global::BetPlace = 500;
         Global::PlayerIdList = online ? std::vector<std::string>{"me", "bo"} : std::vector<std::string>{};
         Global::PlayerNameList = online ? std::vector<std::string>{"Ada", "Bola"} : std::vector<std::string>{};
         if (match_main::Hooks().snookerOpening) match_main::Hooks().snookerOpening({"me", online ? "bo" : "BOT_OPPONENT", true});
-        GM().nameOpponent = "Bola";
         fx->Enter("SNOOKER_Game");
         fx->Step(2);
     }
@@ -241,6 +241,14 @@ TEST_F(SnookerTable, TheWatcherShowsTheServersVerdictsAndTheEightNeedsACalledPoc
     fx->Step(2);
     EXPECT_TRUE(GM().gameStarted);
     EXPECT_FALSE(Cue().isServer);
+    // A stream with numbers that are not finite is not replayed.
+    receive(wire::kShotImpulse, wire::WriteShotImpulse({{1, 0, 0}, {Ball(kCueBall).x, Ball(kCueBall).y, kBallPlaneZ}}));
+    wire::Snapshot poisoned;
+    for (int n = 0; n < kBallCount; ++n)
+        poisoned.balls.push_back({{std::nanf(""), 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0}, {}});
+    for (int i = 0; i < 25; ++i) receive(wire::kSnapshot, wire::WriteSnapshot(poisoned));
+    EXPECT_FALSE(Cue().ballsInMovement);
+    EXPECT_TRUE(std::isfinite(Ball(kCueBall).x));
     // The opponent's break fouled: the text names the opponent here, and the turn is this
     // device's with the cue ball in hand.
     wire::Table table;
@@ -277,6 +285,51 @@ TEST_F(SnookerTable, TheWatcherShowsTheServersVerdictsAndTheEightNeedsACalledPoc
     EXPECT_TRUE(GM().calledPocket());
     EXPECT_EQ(GM().match.calledPocketID, 3);
     EXPECT_TRUE(Cue().cueVisible);
+}
+
+TEST_F(SnookerTable, AStrikeTheServerRefusesLeavesItsTableAndTheTurnToShootAgain) {
+    Enter(true);
+    wire::Start start;
+    start.breaker = "me";
+    for (int n = 0; n < kBallCount; ++n) start.balls[static_cast<std::size_t>(n)] = {Ball(n).x, Ball(n).y, kBallPlaneZ};
+    Cue().R_Start(start);
+    Cue().StartGame();
+    if (Snooker_GameViewManager::Instance) Snooker_GameViewManager::Instance->Hide_Loading();
+    ASSERT_TRUE(ReadyToShoot());
+    Strike(900);
+    fx->Step(5);
+    ASSERT_TRUE(Cue().ballsInMovement);
+    wire::Table refused;
+    refused.balls = start.balls;
+    refused.playerToShoot = "me";
+    refused.cueInHand = true;
+    refused.refused = "power out of range";
+    Cue().R_Table(refused);
+    EXPECT_FALSE(Cue().ballsInMovement);
+    EXPECT_NEAR(Ball(kCueBall).x, start.balls[0].x, 1e-5f);
+    EXPECT_NEAR(Ball(3).x, start.balls[3].x, 1e-5f);
+    EXPECT_TRUE(ReadyToShoot());
+    EXPECT_TRUE(Cue().ballHandVisible);
+}
+
+TEST_F(SnookerTable, ACupGamesChessClockRunsOnlyInTheOwnTurnAndIsSentInWholeSeconds) {
+    Enter(true, 8);
+    std::vector<int> sent;
+    Snooker_GameControllerScript::Instance->sendTotalClock = [&](int seconds) { sent.push_back(seconds); };
+    wire::Start start;
+    start.breaker = "me";
+    for (int n = 0; n < kBallCount; ++n) start.balls[static_cast<std::size_t>(n)] = {Ball(n).x, Ball(n).y, kBallPlaneZ};
+    Cue().R_Start(start);
+    Cue().StartGame();
+    fx->Step(1);
+    // The first frame of the user's turn shows 02:59 and sends 179, never 03:00.
+    EXPECT_EQ(harness::TextOf("Canvas_GamePlay/Panel_Top/AvatarClock1/TXT_PlayingTime"), "02:59");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), 179);
+    fx->harness().StepSeconds(10);
+    EXPECT_EQ(harness::TextOf("Canvas_GamePlay/Panel_Top/AvatarClock1/TXT_PlayingTime"), "02:49");
+    EXPECT_EQ(sent.back(), 169);
+    EXPECT_EQ(sent.size(), 11u);
 }
 
 TEST_F(SnookerTable, TheRackedTableShowsAllBallsTheCueAndTheHud) {

@@ -6,6 +6,7 @@
 // booked are the stake's net prize for the winner and nothing for the loser.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -28,8 +29,9 @@ constexpr long long kCoins = 5000;
 constexpr const char* kWin = "Canvas_Result/Panel_WIN";
 constexpr const char* kLose = "Canvas_Result/Panel_LOSE";
 
-// One player's turns: the scorer shoots to score whenever a goal would count, everybody else
-// nudges; a keeper confirms where it stands.
+// One player's turns: the scorer shoots to score whenever a goal would count (or drives the ball
+// on when nothing scores from where it lies), everybody else nudges; a keeper confirms where it
+// stands.
 void TakeTurn(Soccer_GameManager& match, bool scorer) {
     if (match.IsKeeping()) {
         harness::Click(std::string("Canvas_GamePlay/Panel_Penalty/BTN_Confirm_") + (match.IsOwner ? "A" : "B"));
@@ -38,11 +40,22 @@ void TakeTurn(Soccer_GameManager& match, bool scorer) {
     if (!match.IsMyTurn() || !match.CanShoot()) return;
     const bool counts = match.match.FirstShooted || match.match.GameType == GAME_TYPE::PENALTY;
     if (scorer && counts) {
-        for (int unit = match.TeamCount(); unit >= 1; --unit)
+        // The two discs nearest the ball are tried; each try replays many candidate shots.
+        std::vector<int> units;
+        for (int unit = 1; unit <= match.TeamCount(); ++unit) units.push_back(unit);
+        const Vec3 ball = match.table.Ball();
+        std::sort(units.begin(), units.end(),
+                  [&](int a, int b) { return Length(match.MyDisc(a - 1) - ball) < Length(match.MyDisc(b - 1) - ball); });
+        units.resize(std::min<std::size_t>(units.size(), 2));
+        for (int unit : units)
             if (const auto pull = soccer_shots::ScoringPull(match, unit)) {
                 soccer_shots::Pull(unit, *pull);
                 return;
             }
+        // Nothing scores from here: the nearest disc drives the ball on to a better place.
+        const Vec3 towards = ball - match.MyDisc(units.front() - 1);
+        soccer_shots::Pull(units.front(), towards * (-2 / Length(towards)));
+        return;
     }
     soccer_shots::Pull(1, soccer_shots::GentlePull(match));
 }

@@ -5,7 +5,6 @@
 #include "match/contexts/Global_Ludo.h"
 #include "match/contexts/Global_Whot.h"
 #include "match/ingame/Game_ResultControllers.h"
-#include "match/ingame/SeasonRoutes.h"
 #include "platform/engine/ui/Selectable.h"
 #include "tests/match/ingame/FrameFixture.h"
 
@@ -158,23 +157,20 @@ TEST_F(ResultTest, TheFollowButtonShowsOnlyWhileACupRunsAndFollowsIt) {
     ASSERT_TRUE(fx.StepUntil([&] { return fx.ActiveScene() == "LUDO_Tournament"; }));
 }
 
-class RecordingSeason final : public engine::Component, public Game_SeasonController {
-public:
-    void Show_Result(bool isWin) override { results.push_back(isWin); }
-    std::vector<bool> results;
-};
-
-TEST_F(ResultTest, ResultsHideTheTableAndChampionshipModeShowsTheChampionshipsOwnWhenThereIsOne) {
+TEST_F(ResultTest, ResultsHideTheTableAndChampionshipModeShowsTheChampionshipsOwn) {
     Global::GameMode = GAME_MODE::CHAMPIONSHIP;
     Enter();
     frame->Show_Lost({"P-2"}, {170});
-    EXPECT_TRUE(Shown(kLose)) << "without the championship's result, the normal screen";
     EXPECT_FALSE(Shown("Canvas_Table"));
-    auto& season = frame->Layer_Season->AddComponent<RecordingSeason>();
+    EXPECT_FALSE(Shown(kLose)) << "the championship's result, not the normal screen";
+    EXPECT_TRUE(Shown("Canvas_InGame/Layer_Season/Panel_Result"));
     frame->Show_Win(170);
     EXPECT_FALSE(Shown("Canvas_InGame/Layer_OverLayers"));
-    EXPECT_TRUE(Shown("Canvas_InGame/Layer_Season"));
-    EXPECT_EQ(season.results, (std::vector<bool>{true}));
+    EXPECT_TRUE(Shown("Canvas_InGame/Layer_Season/Panel_Result"));
+    Global::GameMode = GAME_MODE::NORMAL;
+    frame->Show_Lost({"P-2"}, {170});
+    EXPECT_TRUE(Shown(kLose));
+    EXPECT_FALSE(Shown("Canvas_InGame/Layer_Season"));
 }
 
 TEST_F(ResultTest, OneOverlayAtATime) {

@@ -1,5 +1,7 @@
 #include "tests/server/account/AccountFixture.h"
 
+#include <sstream>
+
 #include "server/app/Admin.h"
 #include "server/store/Vouchers.h"
 
@@ -17,13 +19,13 @@ protected:
     // The operator's command, as run from the shell while the server runs.
     std::string CreateVoucher(long long amount) {
         app::AdminOptions options;
-        options.dataDir = dataDir;
         options.command = "create-voucher";
         options.amount = amount;
-        ::testing::internal::CaptureStdout();
-        EXPECT_EQ(app::RunAdmin(options), 0);
-        std::string out = ::testing::internal::GetCapturedStdout();
-        return out.substr(0, out.find('\n'));
+        // What the admin channel runs for the command, on the server's own database: this
+        // thread is the server's loop, so the command cannot wait on the channel here.
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunAdminOn(server->Database(), options, out, err), 0) << err.str();
+        return out.str().substr(0, out.str().find('\n'));
     }
 };
 

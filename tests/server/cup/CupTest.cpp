@@ -21,8 +21,8 @@ class CupTest : public OnlineFixture {
 
 protected:
     // Entrants in join order (their seat order), each also recording its "TOURNAMENT" messages.
-    std::vector<OnlinePlayer*> Entered(const std::string& code, std::int64_t stake) {
-        auto group = Matched(8, code, stake);
+    std::vector<OnlinePlayer*> Entered(const std::string& code, std::int64_t stake, std::int64_t coins = 1000) {
+        auto group = Matched(8, code, stake, coins);
         for (auto* p : group)
             p->subscriptions.push_back(p->client->ScriptMessages().Add([this, p](const backend::Data& m) {
                 auto data = m.GetData("data");
@@ -171,7 +171,8 @@ TEST_F(CupTest, AnEntrantWhoNeverReadiesCancelsTheCupAndTakesNothing) {
 }
 
 TEST_F(CupTest, AtTheDeadlineWhoCameWinsByWalkoverAndTheBracketMovesOnOnce) {
-    auto p = Entered("SNOOKER_8", 100);
+    // Each entrant's whole balance went into the stake: the group games cost nothing more.
+    auto p = Entered("SNOOKER_8", 100, 100);
     const std::string cupId = MatchIdOf(*p[0]);
     ASSERT_TRUE(StartSession(p));
     // Group 1_0: p1 searches first, but only p0 is ready, so the ready time-out cancels the game
@@ -202,6 +203,7 @@ TEST_F(CupTest, AtTheDeadlineWhoCameWinsByWalkoverAndTheBracketMovesOnOnce) {
     EXPECT_EQ(Row(*p[0], cupId, 3, 0).GetString("Winner"), p[0]->id);
     ASSERT_TRUE(Until([&] { return p[0]->transactions.size() == 2; }));
     EXPECT_EQ(Balances(*p[0]).cash, 500);
+    EXPECT_EQ(Balances(*p[0]).coins, 0);
     PollFor(std::chrono::milliseconds(100));
     EXPECT_EQ(cupPushes[p[3]].size(), pushes + 1);  // one change, one push
 

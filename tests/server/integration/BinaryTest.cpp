@@ -1,5 +1,6 @@
 // Starts the tarmolin-server program itself, drives it through the client library, and checks
-// that accounts and balances survive a restart and that the admin command works beside it.
+// that accounts and balances survive a restart and that the admin command works beside it and
+// without it.
 #include <gtest/gtest.h>
 
 
@@ -13,8 +14,11 @@
 
 #include <boost/asio.hpp>
 
+#include <sqlite3.h>
+
 #include "platform/backend/Requests.h"
 #include "platform/backend/testing/PollUntil.h"
+#include "server/app/AdminChannel.h"
 #include "server/common/Random.h"
 #include "server/net/Tls.h"
 #include "tests/support/ServerProcess.h"
@@ -51,6 +55,15 @@ std::optional<backend::Data> LoginRecord(unsigned short port, const std::string&
     return own.GetScriptData().GetData("PlayerData");
 }
 
+// What a second process meets when it reads the database without waiting.
+int DatabaseReadable(const std::filesystem::path& dir) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2((dir / "tarmolin.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM players", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc;
+}
+
 TEST(ServerBinary, AdminAccountsAndBalancesSurviveRestart) {
     auto dir = std::filesystem::temp_directory_path() / ("tarmolin-binary-" + server::RandomHex(6));
     std::string id;
@@ -68,15 +81,25 @@ TEST(ServerBinary, AdminAccountsAndBalancesSurviveRestart) {
         ASSERT_TRUE(record);
         EXPECT_EQ(record->GetLong("KZCoins"), 800);
         EXPECT_EQ(record->GetLong("RealCoins"), 40);
+        // The running server holds the file alone; the commands above went through its channel,
+        // which answers a request it cannot read with a refusal.
+        EXPECT_EQ(DatabaseReadable(dir), SQLITE_BUSY);
+        auto refused = nlohmann::json::parse(server::app::AskRunningServer(dir / server::app::kAdminSocketName, "{").value_or("{}"));
+        EXPECT_EQ(refused.value("status", 0), 1);
         EXPECT_EQ(process.Stop(), 0);
     }
+    // With no server running, the command opens the database itself.
+    EXPECT_FALSE(server::app::AskRunningServer(dir / server::app::kAdminSocketName, "{}"));
+    EXPECT_EQ(DatabaseReadable(dir), SQLITE_OK);
+    test_support::ServerProcess stopped(dir);
+    EXPECT_EQ(stopped.Admin({"credit", "--player", id, "--cash", "2"}).status, 0);
     test_support::ServerProcess again(dir);
     ASSERT_NE(again.Start(), 0);
     auto record = LoginRecord(again.ApiPort(), again.CaFile());
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetString("PlayerID"), id);
     EXPECT_EQ(record->GetLong("KZCoins"), 800);
-    EXPECT_EQ(record->GetLong("RealCoins"), 40);
+    EXPECT_EQ(record->GetLong("RealCoins"), 42);
 
     again.Admin({"block", "--player", id});
     auto shown = nlohmann::json::parse(again.Admin({"show", "--player", id}).output);

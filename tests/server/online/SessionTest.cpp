@@ -1,5 +1,7 @@
 #include "tests/server/online/OnlineFixture.h"
 
+#include <set>
+
 namespace server::testing {
 namespace {
 
@@ -226,6 +228,54 @@ TEST_F(SessionTest, ASettledChampionshipGameCountsForEverySeatsSeason) {
     // The seed's points for WHOT: 10 for a win, 5 for a loss.
     EXPECT_EQ(total(*group[0]), 10);
     EXPECT_EQ(total(*group[1]), 5);
+}
+
+// Sessions spread over three event loops: each match names its loop's port, its packets stay
+// on that loop, and its money moves on the server's loop while the session waits.
+class SessionAcrossLoopsTest : public SessionTest {
+    void Tune(match::PlaySettings& s) override { s.relayThreads = 3; }
+};
+
+TEST_F(SessionAcrossLoopsTest, MatchesOnEveryLoopStartEchoAndSettle) {
+    std::vector<std::vector<OnlinePlayer*>> matches;
+    std::set<std::int64_t> ports;
+    for (int i = 0; i < 6; ++i) {
+        matches.push_back(Matched(2, "WHOT_2", 100, 1000));
+        ports.insert(backend::MatchMessage(matches.back()[0]->Last(protocol::kMatchFoundMessage)).GetPort().value_or(0));
+    }
+    EXPECT_EQ(ports.size(), 3u);
+    EXPECT_TRUE(ports.count(server->RelayPort()));
+    for (auto& group : matches) ConnectAll(group);
+    for (auto& group : matches)
+        for (auto* p : group) p->rt->Send(105, {}, {0});
+    auto everyone = [&](const std::function<bool(const OnlinePlayer&)>& done) {
+        return Until([&] {
+            for (auto& group : matches)
+                for (auto* p : group)
+                    if (!done(*p)) return false;
+            return true;
+        });
+    };
+    ASSERT_TRUE(everyone([](const OnlinePlayer& p) { return !p.PacketsOf(100).empty() && p.transactions.size() == 1; }));
+    for (auto& group : matches) {
+        EXPECT_EQ(MatchState(*group[0]), "STARTED");
+        group[1]->rt->Send(101, {}, {0});
+    }
+    ASSERT_TRUE(everyone([](const OnlinePlayer& p) { return !p.PacketsOf(101).empty(); }));
+    for (auto& group : matches) {
+        for (auto* p : group) EXPECT_EQ(p->PacketsOf(101)[0].data.GetString(3), group[1]->id);
+        group[0]->rt->Send(TestPotScript::kClaim, {}, {0});
+    }
+    ASSERT_TRUE(everyone([](const OnlinePlayer& p) { return !p.PacketsOf(TestPotScript::kResult).empty(); }));
+    for (auto& group : matches) {
+        EXPECT_EQ(MatchState(*group[0]), "SETTLED");
+        EXPECT_EQ(Balances(*group[0]).coins, 900);
+        EXPECT_EQ(Balances(*group[0]).cash, prize::NetPrize(2, 100));
+        EXPECT_EQ(Balances(*group[1]).coins + Balances(*group[1]).cash, 900);
+        ASSERT_TRUE(Until([&] { return group[0]->transactions.size() == 2; }));
+        EXPECT_EQ(group[1]->transactions.size(), 1u);
+    }
+    // The server goes away with these sessions still on their loops.
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "server/season/SeasonCalendar.h"
+#include "match/season/SeasonCalendar.h"
 
 #include <chrono>
 #include <cstdio>
 #include <utility>
 
-namespace server::season {
+namespace season::calendar {
 namespace {
 
 using namespace std::chrono;
@@ -64,6 +64,17 @@ std::int64_t DayStartMs(std::int64_t nowMs) {
 std::string PreviousDayKey(std::int64_t nowMs) { return DayKey(nowMs - kDayMs); }
 std::string PreviousWeekKey(std::int64_t nowMs) { return WeekKey(nowMs - 7 * kDayMs); }
 
+std::int64_t SecondsToDayEnd(std::int64_t nowSeconds) {
+    return (DayStartMs(nowSeconds * 1000) + kDayMs) / 1000 - nowSeconds;
+}
+
+std::int64_t SecondsToWeekEnd(std::int64_t nowSeconds) {
+    std::int64_t dayStartMs = DayStartMs(nowSeconds * 1000);
+    // Days since Monday of the championship day that holds the moment (1970-01-01 was a Thursday).
+    std::int64_t mondayBased = ((dayStartMs + kHourMs) / kDayMs % 7 + 3 + 7) % 7;
+    return (dayStartMs + (7 - mondayBased) * kDayMs) / 1000 - nowSeconds;
+}
+
 bool IsDayKey(std::string_view key) {
     if (key.size() != 8 || !AllDigits(key)) return false;
     int month = Number(key.substr(4, 2));
@@ -83,4 +94,4 @@ bool IsPastWeek(std::string_view weekKey, std::int64_t nowMs) {
     return ParseWeekKey(weekKey) < YearAndWeek(nowMs);
 }
 
-}  // namespace server::season
+}  // namespace season::calendar

@@ -1,0 +1,90 @@
+#include "season/bars/Season_Bars.h"
+
+#include "account/Normal_Bottom.h"
+#include "account/Normal_Top.h"
+#include "core/Global.h"
+#include "core/ShellCalls.h"
+#include "core/caches/Player_Item.h"
+#include "match/ingame/Game_ResultControllers.h"
+#include "match/season/SeasonData.h"
+#include "platform/engine/ui/Theme.h"
+#include "season/SeasonUi.h"
+#include "season/lobby/Season_Home_Manager.h"
+
+namespace ui = engine::ui;
+
+namespace {
+
+using season::view::Bind;
+using season::view::Put;
+using season::view::SetShown;
+
+
+
+
+void Lobby(void (Season_Home_Manager::*page)()) {
+    if (Season_Home_Manager::Instance) (Season_Home_Manager::Instance.get()->*page)();
+}
+
+}  // namespace
+
+void Season_Top::Start() {
+    Put(TXT_Cash, std::string(ui::kNaira) + ui::FormatNumber(Global::Real_Coins, "#,##0"));
+    Put(TXT_Coins, ui::FormatNumber(Global::KZ_Coins, "#,##0"));
+    tmpRealCoins = Global::Real_Coins;
+    tmpKZCoins = Global::KZ_Coins;
+    Put(TXT_NickName, Global::UserName);
+    if (IMG_USER && Global::UserSprite.IsSet()) IMG_USER->sprite = Global::UserSprite;
+    Bind(*this, BTN_Setting, [] { Lobby(&Season_Home_Manager::Show_Setting); });
+    Bind(*this, BTN_Refresh, [this] { Click_Refresh(); });
+}
+
+void Season_Top::Update() {
+    const ui::Theme& theme = ui::Theme::Current();
+    if (IMG_Status) IMG_Status->color = Global::IsOnline ? theme.switchOn : theme.switchOff;
+    if (const auto cash = ingame::CountUp(tmpRealCoins, Global::Real_Coins, 0.01)) Put(TXT_Cash, account::CashText(*cash));
+    if (const auto coins = ingame::CountUp(tmpKZCoins, Global::KZ_Coins, 0.001)) Put(TXT_Coins, account::CoinText(*coins));
+    if (Global::UserImgID.empty() || !IMG_USER) return;
+    if (ShowCachedAvatar(Global::UserImgID, IMG_USER.get())) Global::UserSprite = IMG_USER->sprite;
+}
+
+void Season_Top::Show_Other(bool isAll) {
+    Put(TXT_SeasonName, Global::SeasonName);
+    SetShown(TXT_SeasonName, isAll);
+}
+
+void Season_Top::Click_Refresh() {
+    if (OBJ_RefreshSpin) OBJ_RefreshSpin->SetActive(true);
+    season::Load_SeasonPlayerData(*this, [spin = OBJ_RefreshSpin] {
+        if (spin) spin->SetActive(false);
+    });
+}
+
+void Season_Bottom::Start() {
+    Bind(*this, BTN_Back, [] { Lobby(&Season_Home_Manager::Back_Page); });
+    Bind(*this, BTN_Withdraw, [] { shell::OpenSitePage("/withdraw"); });
+    Bind(*this, BTN_Facebook, [] { Normal_Bottom::Open_WebBrowser(Global::URL_Facebook); });
+    Bind(*this, BTN_Instagram, [] { Normal_Bottom::Open_WebBrowser(Global::URL_Instagram); });
+    Bind(*this, BTN_Twitter, [] { Normal_Bottom::Open_WebBrowser(Global::URL_Twitter); });
+    Bind(*this, BTN_CustomerCare, [] { Lobby(&Season_Home_Manager::Show_CustomSupport); });
+    if (Global::UserStatus == 6) {
+        SetShown(BTN_Withdraw, false);
+        if (Social_Box) Social_Box->SetActive(false);
+    }
+}
+
+void Season_Bottom::Show_Other(int index_level) {
+    Put(TXT_SeasonName, Global::SeasonName);
+    const int level = index_level <= 0 ? 0 : index_level >= 2 ? 2 : 1;
+    // Every level keeps the back button: on the mode page it is the way out to the mode chooser
+    // (while the season opens normal mode; the lobby ignores it otherwise).
+    SetShown(BTN_Back, true);
+    SetShown(TXT_SeasonName, level == 2);
+    if (Social_Box) Social_Box->SetActive(level != 2);
+    SetShown(BTN_Withdraw, level == 2);
+    SetShown(BTN_CustomerCare, level != 2);
+    if (Global::UserStatus == 6) {
+        if (Social_Box) Social_Box->SetActive(false);
+        SetShown(BTN_Withdraw, false);
+    }
+}

@@ -71,7 +71,7 @@ public:
     }
 
     int Run(bool challenger) {
-        if (!c_.LogIn(self_.phone)) return 1;
+        if (!c_.OpenApp() || !c_.LogIn(self_.phone)) return 1;
         // The answer window runs on frame time: unpaced, its seconds pass in a fraction of the
         // wall time the other client and the server take to answer.
         c_.PaceToWallClock(true);

@@ -77,8 +77,16 @@ bool AppClient::Shown(const std::string& path) {
     return object && object->activeInHierarchy();
 }
 
+bool AppClient::OpenApp() {
+    if (!harness_.LoadScene("1_Splash_Logo")) return Fail("splash scene");
+    if (!Until([] { return SceneIs("3_Login&Register"); }) || !Until(Settled)) return Fail("intro");
+    if (!harness::Click("Canvas_Intro/BTN_Login")) return Fail("intro login button");
+    if (!Until([] { return SceneIs("4_Login"); })) return Fail("login scene");
+    return true;
+}
+
 bool AppClient::LogIn(const std::string& phone, const std::string& password) {
-    if (!harness_.LoadScene("4_Login")) return Fail("login scene");
+    if (!SceneIs("4_Login") && !harness_.LoadScene("4_Login")) return Fail("login scene");
     if (!Until(Settled)) return Fail("online");
     auto* phoneField = harness::FindByPath("Canvas_Login/Panel_Login/Input_PhoneNumber");
     auto* passwordField = harness::FindByPath("Canvas_Login/Panel_Login/Input_Password");

@@ -56,7 +56,10 @@ public:
     // Writes "failed at <step> in <active scene>" and returns false.
     bool Fail(const std::string& step);
 
-    // Through the login screen to the home, settled on its mode.
+    // From the first splash through the intro to the login screen, as the app opens.
+    bool OpenApp();
+    // Through the login screen (opened straight away unless it is showing) to the home,
+    // settled on its mode.
     bool LogIn(const std::string& phone, const std::string& password = "abc123");
     // The game's normal match scene, as the home's game button opens it, on its first page.
     bool OpenMatchScene(GAME_NAME game);

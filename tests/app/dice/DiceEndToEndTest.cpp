@@ -125,6 +125,7 @@ class DiceEndToEndTest : public ::testing::TestWithParam<Table> {};
 TEST_P(DiceEndToEndTest, PlayedToTheResultScreensAndPaidByThePlacesTable) {
     const int players = GetParam().players;
     const int idleSeat = GetParam().idleSeat;
+    // Shared: the books are read straight from the database while the server runs.
     test_support::ServerProcess server{{}, {"--tls", "false"}};
     ASSERT_NE(server.Start(), 0);
     std::vector<std::string> phones;
@@ -159,6 +160,7 @@ TEST_P(DiceEndToEndTest, PlayedToTheResultScreensAndPaidByThePlacesTable) {
         EXPECT_EQ(std::find(placed.begin(), placed.end(), ids[static_cast<std::size_t>(idleSeat)]), placed.end())
             << "a seat that never rolled took a place";
     }
+    server.Stop();  // the running server holds its database alone
     const Booked books = ReadBooks(server.DatabasePath());
     ASSERT_EQ(books.payouts.size(), amounts.size());
     for (std::size_t place = 0; place < amounts.size(); ++place) {
@@ -197,6 +199,7 @@ std::string Other(const std::string& self) {
 // shows the line on the first seat's tile, leaves through the menu. The first seat's table
 // marks the leaver as gone, it rolls, and it wins: the leaver's stake is its prize.
 TEST(DiceLeaverEndToEndTest, ASeatThatLeavesThroughTheMenuHasHeardTheChatAndTheOtherWinsItsStake) {
+    // Shared: the books are read straight from the database while the server runs.
     test_support::ServerProcess server{{}, {"--tls", "false"}};
     ASSERT_NE(server.Start(), 0);
     const std::vector<std::string> phones{"08030019000", "08030019001"};
@@ -237,6 +240,7 @@ TEST(DiceLeaverEndToEndTest, ASeatThatLeavesThroughTheMenuHasHeardTheChatAndTheO
     for (const auto& run : runs) EXPECT_TRUE(run.ok) << run.Last();
     EXPECT_EQ(runs[0].lines, (std::vector<std::string>{line, "left mark", "win"}));
     EXPECT_EQ(runs[1].lines, (std::vector<std::string>{line, "left"}));
+    server.Stop();  // the running server holds its database alone
     const Booked books = ReadBooks(server.DatabasePath());
     ASSERT_EQ(books.payouts.size(), 1u);
     EXPECT_EQ(books.payouts[0].player, ids[0]);

@@ -17,6 +17,36 @@ namespace account {
 constexpr const char* kLobbyBalanceFormat = "###,###,##0";
 std::string CashText(double cash) { return ui::MoneyText(cash, kLobbyBalanceFormat); }
 std::string CoinText(double coins) { return ui::FormatNumber(coins, kLobbyBalanceFormat); }
+
+void ShowOnlineDot(const engine::Ref<ui::Image>& dot) {
+    const ui::Theme& theme = ui::Theme::Current();
+    if (dot) dot->color = Global::IsOnline ? theme.switchOn : theme.switchOff;
+}
+
+void GlideBalances(double& shownCash, double& shownCoins, const engine::Ref<ui::Text>& cash, const engine::Ref<ui::Text>& coins) {
+    if (const auto value = ingame::CountUp(shownCash, Global::Real_Coins, 0.01); value && cash) cash->text = CashText(*value);
+    if (const auto value = ingame::CountUp(shownCoins, Global::KZ_Coins, 0.001); value && coins) coins->text = CoinText(*value);
+}
+
+void ShowOwnAvatar(const engine::Ref<ui::Image>& avatar) {
+    DownloadTextureManager* avatars = DownloadTextureManager::Instance.get();
+    if (!avatars) return;
+    if (!avatars->IsAsked(Global::UserImgID)) return avatars->Insert_ImageID(Global::UserImgID);
+    auto it = avatars->ImageDic.find(Global::UserImgID);
+    if (it == avatars->ImageDic.end()) return;
+    if (avatar) avatar->sprite = it->second;
+    Global::UserSprite = it->second;
+}
+
+void ReloadPlayerRecord(engine::Component& bar, engine::Ref<engine::GameObject> spin, std::function<void(bool)> then) {
+    if (!Backend_Manager::Instance) return;
+    if (spin) spin->SetActive(true);
+    Backend_Manager::Instance->LoadData_Player([self = engine::Ref<engine::Component>(&bar), spin, then = std::move(then)](bool ok) {
+        if (!self) return;
+        if (spin) spin->SetActive(false);
+        if (then) then(ok);
+    });
+}
 }  // namespace account
 
 namespace {
@@ -51,36 +81,15 @@ void Normal_Top::Update() {
     Show_Image();
 }
 
-void Normal_Top::Show_Status() {
-    const ui::Theme& theme = ui::Theme::Current();
-    if (IMG_Status) IMG_Status->color = Global::IsOnline ? theme.switchOn : theme.switchOff;
-}
-
-void Normal_Top::Show_Balance() {
-    if (const auto cash = ingame::CountUp(tmpRealCoins, Global::Real_Coins, 0.01)) SetText(TXT_Balance_Cash, account::CashText(*cash));
-    if (const auto coins = ingame::CountUp(tmpKZCoins, Global::KZ_Coins, 0.001)) SetText(TXT_Balance_Coin, account::CoinText(*coins));
-}
-
-void Normal_Top::Show_Image() {
-    DownloadTextureManager* avatars = DownloadTextureManager::Instance.get();
-    if (!avatars) return;
-    if (!avatars->IsAsked(Global::UserImgID)) return avatars->Insert_ImageID(Global::UserImgID);
-    auto it = avatars->ImageDic.find(Global::UserImgID);
-    if (it == avatars->ImageDic.end()) return;
-    if (IMG_USER) IMG_USER->sprite = it->second;
-    Global::UserSprite = it->second;
-}
+void Normal_Top::Show_Status() { account::ShowOnlineDot(IMG_Status); }
+void Normal_Top::Show_Balance() { account::GlideBalances(tmpRealCoins, tmpKZCoins, TXT_Balance_Cash, TXT_Balance_Coin); }
+void Normal_Top::Show_Image() { account::ShowOwnAvatar(IMG_USER); }
 
 void Normal_Top::SetProperties() {
-    if (!Backend_Manager::Instance) return;
-    if (OBJ_RefreshSpin) OBJ_RefreshSpin->SetActive(true);
-    Backend_Manager::Instance->LoadData_Player([self = engine::Ref<Normal_Top>(this)](bool ok) {
-        Normal_Top* bar = self.get();
-        if (!bar) return;
-        if (bar->OBJ_RefreshSpin) bar->OBJ_RefreshSpin->SetActive(false);
+    account::ReloadPlayerRecord(*this, OBJ_RefreshSpin, [this](bool ok) {
         if (!ok) return;
-        SetText(bar->TXT_USERName, Global::UserName);
-        bar->OpenProfileWithoutNickname();
+        SetText(TXT_USERName, Global::UserName);
+        OpenProfileWithoutNickname();
     });
 }
 

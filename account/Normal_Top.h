@@ -5,6 +5,9 @@
 // only by method name on its parent ("Show_Setting", "Show_Profile"), so one bar serves the
 // home scene and every match scene.
 
+#include <functional>
+#include <string>
+
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -50,4 +53,16 @@ namespace account {
 // The lobby bars' balance texts: "###,###,##0", cash with "₦" in front.
 std::string CashText(double cash);
 std::string CoinText(double coins);
+
+// What every lobby top bar does each frame, on whichever of its widgets the scene gave it.
+void ShowOnlineDot(const engine::Ref<engine::ui::Image>& dot);
+void GlideBalances(double& shownCash, double& shownCoins, const engine::Ref<engine::ui::Text>& cash,
+                   const engine::Ref<engine::ui::Text>& coins);
+// The player's own avatar once the avatar cache holds it (asking the cache for it first); it
+// becomes Global::UserSprite too.
+void ShowOwnAvatar(const engine::Ref<engine::ui::Image>& avatar);
+
+// Reloads the player record with the refresh mark spinning until the reply; then(ok) runs after
+// the mark stops, while the bar lives. A blocked account leaves the scene without a reply.
+void ReloadPlayerRecord(engine::Component& bar, engine::Ref<engine::GameObject> spin, std::function<void(bool)> then = {});
 }  // namespace account

@@ -42,23 +42,15 @@ engine::GameObject& Page(engine::GameObject& canvas, const std::string& name, co
 }
 
 void TopBar(engine::GameObject& canvas, Season_Home_Manager& lobby) {
-    auto& bar = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, Look().bar));
+    auto& bar = SeasonBarPanel(canvas, true);
     lobby.Panel_Top = bar;
     auto& top = bar.AddComponent<Season_Top>();
-    top.IMG_USER = ui::CreateImage(bar, "IMG_USER", ui::Centre(80, 80, -900, 0)).GetComponent<ui::Image>();
-    top.IMG_Status = ui::CreateImage(bar, "IMG_Status", ui::Centre(20, 20, -850, -30)).GetComponent<ui::Image>();
-    top.TXT_NickName = NewText(bar, "TXT_NickName", ui::Centre(300, 60, -680, 0));
+    SeasonTopWidgets(bar, top);
     top.TXT_SeasonName = NewText(bar, "TXT_SeasonName", ui::Centre(500, 60, -200, 0), 36);
-    top.TXT_Coins = NewText(bar, "TXT_Coins", ui::Centre(260, 60, 250, 0));
-    top.TXT_Cash = NewText(bar, "TXT_Cash", ui::Centre(260, 60, 520, 0));
-    top.BTN_Refresh = NewButton(bar, "BTN_Refresh", "REFRESH", ui::Centre(180, 80, 720, 0));
-    top.OBJ_RefreshSpin = Hidden(ui::CreateImage(*top.BTN_Refresh->gameObject().GetChild(0), "OBJ_RefreshSpin",
-                                                 ui::Centre(24, 24, 70, 0), Look().highlight));
-    top.BTN_Setting = NewButton(bar, "BTN_Setting", "SETTINGS", ui::Centre(180, 80, 880, 0));
 }
 
 void BottomBar(engine::GameObject& canvas, Season_Home_Manager& lobby) {
-    auto& bar = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Bottom", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}}, Look().bar));
+    auto& bar = SeasonBarPanel(canvas, false);
     lobby.Panel_Bottom = bar;
     auto& bottom = bar.AddComponent<Season_Bottom>();
     bottom.BTN_Back = NewButton(bar, "BTN_Back", "BACK", ui::Centre(200, 90, -820, 0));
@@ -71,12 +63,7 @@ void BottomBar(engine::GameObject& canvas, Season_Home_Manager& lobby) {
     bottom.BTN_Twitter = NewButton(social, "BTN_Twitter", "TWITTER", links[2]);
     bottom.BTN_CustomerCare = NewButton(bar, "BTN_CustomerCare", "CUSTOMER CARE", ui::Centre(280, 90, 620, 0));
     bottom.BTN_Withdraw = NewButton(bar, "BTN_Withdraw", "WITHDRAW", ui::Centre(240, 90, 820, 0));
-    // The points box of the bar: the player's counters for today and this week.
-    auto& points = ui::MakePassThroughPanel(bar, "Wuzo_Points", ui::Centre(360, 110, 220, 0));
-    bottom.Wuzo_Points = points;
-    auto& box = points.AddComponent<Season_WuzoPoints>();
-    box.TXT_WP_Daily = NewText(points, "TXT_WP_Daily", ui::Centre(170, 100, -90, 0), 24);
-    box.TXT_WP_Total = NewText(points, "TXT_WP_Total", ui::Centre(170, 100, 90, 0), 24);
+    bottom.Wuzo_Points = SeasonPointsBox(bar, "Wuzo_Points", ui::Centre(360, 110, 220, 0));
 }
 
 void ModePage(engine::GameObject& canvas, Season_Home_Manager& lobby) {
@@ -307,6 +294,32 @@ void RankingPage(engine::GameObject& canvas, Season_Home_Manager& lobby) {
 }
 
 }  // namespace
+
+engine::GameObject& SeasonBarPanel(engine::GameObject& canvas, bool top) {
+    if (top) return Hidden(ui::MakeBlockingPanel(canvas, "Panel_Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, Look().bar));
+    return Hidden(ui::MakeBlockingPanel(canvas, "Panel_Bottom", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}}, Look().bar));
+}
+
+void SeasonTopWidgets(engine::GameObject& bar, Season_TopBar& top) {
+    top.IMG_USER = ui::CreateImage(bar, "IMG_USER", ui::Centre(80, 80, -900, 0)).GetComponent<ui::Image>();
+    top.IMG_Status = ui::CreateImage(bar, "IMG_Status", ui::Centre(20, 20, -850, -30)).GetComponent<ui::Image>();
+    top.TXT_NickName = NewText(bar, "TXT_NickName", ui::Centre(300, 60, -680, 0));
+    top.TXT_Coins = NewText(bar, "TXT_Coins", ui::Centre(260, 60, 250, 0));
+    top.TXT_Cash = NewText(bar, "TXT_Cash", ui::Centre(260, 60, 520, 0));
+    top.BTN_Refresh = NewButton(bar, "BTN_Refresh", "REFRESH", ui::Centre(180, 80, 720, 0));
+    top.OBJ_RefreshSpin = Hidden(ui::CreateImage(*top.BTN_Refresh->gameObject().GetChild(0), "OBJ_RefreshSpin",
+                                                 ui::Centre(24, 24, 70, 0), Look().highlight));
+    top.BTN_Setting = NewButton(bar, "BTN_Setting", "SETTINGS", ui::Centre(180, 80, 880, 0));
+}
+
+// The player's counters for today and this week.
+engine::GameObject& SeasonPointsBox(engine::GameObject& bar, const char* name, const ui::Box& box) {
+    auto& points = ui::MakePassThroughPanel(bar, name, box);
+    auto& counters = points.AddComponent<Season_WuzoPoints>();
+    counters.TXT_WP_Daily = NewText(points, "TXT_WP_Daily", ui::Centre(170, 100, -90, 0), 24);
+    counters.TXT_WP_Total = NewText(points, "TXT_WP_Total", ui::Centre(170, 100, 90, 0), 24);
+    return points;
+}
 
 void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, const AppConfig& config) {
     ModePage(canvas, lobby);

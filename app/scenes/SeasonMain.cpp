@@ -2,11 +2,11 @@
 // players, entry, insufficient-coins, search and versus pages, the rules, and the account pages.
 #include "app/scenes/AccountPages.h"
 #include "app/scenes/SceneBuilders.h"
+#include "app/scenes/SeasonLobby.h"
 #include "app/scenes/SeasonMain.h"
-#include "core/Global.h"
-#include "core/ShellCalls.h"
 #include "core/caches/Player_Item.h"
 #include "platform/engine/ui/Column.h"
+#include "season/bars/Season_Bars.h"
 #include "season/main/Main_Season.h"
 
 namespace ui = engine::ui;
@@ -59,13 +59,15 @@ void Versus(engine::GameObject& page, engine::Ref<Player_Item>& one, engine::Ref
 
 void BuildSeasonMain(engine::GameObject& canvas, const AppConfig& config, const std::string& title) {
     auto& c = canvas.AddComponent<Main_SeasonController>();
-    c.Panel_Top = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 110}}, Look().bar));
-    Label(*c.Panel_Top, "TXT_Title", title + " championship", ui::Centre(800, 80), 40);
-    auto& bottom = Hidden(ui::MakeBlockingPanel(canvas, "Panel_Bottom", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 120}}, Look().bar));
+    auto& top = SeasonBarPanel(canvas, true);
+    c.Panel_Top = top;
+    SeasonTopWidgets(top, top.AddComponent<MG_SessonTop>());
+    auto& bottom = SeasonBarPanel(canvas, false);
     c.Panel_Bottom = bottom;
-    Button(bottom, "BTN_Back", "BACK", ui::Centre(200, 90, -820, 0), [&c] { c.GoToHome(); }, c);
-    if (Global::UserStatus != 6)
-        Button(bottom, "BTN_Withdraw", "WITHDRAW", ui::Centre(240, 90, 820, 0), [] { shell::OpenSitePage("/withdraw"); }, c);
+    auto& bar = bottom.AddComponent<MG_SeasonBottom>();
+    bar.BTN_Back = NewButton(bottom, "BTN_Back", "BACK", ui::Centre(200, 90, -820, 0));
+    bar.WP = SeasonPointsBox(bottom, "WP", ui::Centre(360, 110, 0, 0));
+    bar.BTN_Withdraw = NewButton(bottom, "BTN_Withdraw", "WITHDRAW", ui::Centre(240, 90, 820, 0));
 
     auto& mode = Page(canvas, "Panel_Mode", title + " championship");
     c.Panel_Mode = mode;

@@ -1,7 +1,8 @@
 // The championship screens of a match scene: the mode page and its rules, the entry page's
 // default stake, bounds, prize and points, the insufficient-coins page, the search with the
 // championship's group and match data, its cancel, and the hand-over of a found match to the
-// versus page and the game scene.
+// versus page and the game scene; the bars: withdraw and back, the refresh of the player
+// record and its mark.
 #include <gtest/gtest.h>
 
 #include "core/Global.h"
@@ -9,7 +10,9 @@
 #include "match/contexts/Global_Dice.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
+#include "platform/webview/Browser.h"
 #include "protocol/Matchmaking.h"
+#include "season/bars/Season_Bars.h"
 #include "tests/app/AppFixture.h"
 
 namespace {
@@ -18,11 +21,11 @@ using shell::testing::Json;
 namespace harness = engine::ui::harness;
 
 struct SeasonMain : AppFixture {
-    explicit SeasonMain(double coins) {
+    explicit SeasonMain(double coins, int status = 1) {
         EXPECT_TRUE(WaitAvailable());
         Global::UserId = "me";
         Global::UserName = "Ade";
-        Global::UserStatus = 1;
+        Global::UserStatus = status;
         Global::KZ_Coins = coins;
         Global::Real_Coins = 0;
         Global::GameMode = GAME_MODE::CHAMPIONSHIP;
@@ -39,10 +42,14 @@ struct SeasonMain : AppFixture {
     static bool Click(const std::string& path) { return harness::Click("Canvas_Competition/" + path); }
     static bool On(const std::string& path) { return Shown("Canvas_Competition/" + path); }
     static std::string Text(const std::string& path) { return harness::TextOf("Canvas_Competition/" + path); }
-    void ToEntry() {
+    void CloseRules() {
         ASSERT_TRUE(On("Panel_Rule"));
         ASSERT_TRUE(Click("Panel_Rule/BTN_Close"));
         ASSERT_TRUE(StepUntil([] { return harness::CanReach("Canvas_Competition/Panel_Mode/BTN_Play"); }));
+    }
+    static MG_SessonTop& Top() { return *harness::FindByPath("Canvas_Competition/Panel_Top")->GetComponent<MG_SessonTop>(); }
+    void ToEntry() {
+        CloseRules();
         ASSERT_TRUE(Click("Panel_Mode/BTN_Play"));
         Step();
         ASSERT_TRUE(On("Panel_Entry"));
@@ -121,6 +128,53 @@ TEST(SeasonMainTest, CancellingTheSearchReturnsToTheEntryPage) {
     const Json cancel = f.RequestsFor("MatchmakingRequest").back();
     EXPECT_EQ(cancel["action"], "cancel");
     EXPECT_EQ(cancel["matchGroup"], "CHAMPIONSHIP");
+}
+
+TEST(SeasonMainTest, TheBottomBarGoesHomeAndOffersWithdrawExceptToStatusSix) {
+    for (int status : {1, 6}) {
+        SCOPED_TRACE(status);
+        SeasonMain f(2400, status);
+        f.CloseRules();
+        EXPECT_EQ(f.On("Panel_Bottom/BTN_Withdraw"), status != 6);
+        if (status != 6) {
+            webview::Browser::ResetRecorded();
+            ASSERT_TRUE(f.Click("Panel_Bottom/BTN_Withdraw"));
+            ASSERT_EQ(webview::Browser::Opened().size(), 1u);
+            EXPECT_NE(webview::Browser::Opened()[0].find("/withdraw"), std::string::npos);
+        }
+        ASSERT_TRUE(f.Click("Panel_Bottom/BTN_Back"));
+        EXPECT_TRUE(f.StepUntil([&] { return f.ActiveScene() == "6_Home"; }));
+    }
+}
+
+TEST(SeasonMainTest, TheTopBarReportsTheMainSceneAndItsRefreshMarkStopsOnAnyReply) {
+    Json richer = SeasonMain::Record();
+    richer["KZCoins"] = 3100;
+    struct Case {
+        const char* name;
+        Json reply;
+        const char* coins;
+    } cases[] = {{"refused", Json{{"error", {{"error", "timeout"}}}}, "2,400"},
+                 {"answered", Json{{"scriptData", {{"PlayerData", richer}}}}, "3,100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeasonMain f(2400);
+        f.CloseRules();
+        ASSERT_TRUE(f.StepUntil([&] {
+            for (const Json& r : f.RequestsFor("PLAYER_STATUS_UPDATE"))
+                if (r["attributes"]["LastSceneName"] == "MAIN" && r["attributes"]["LastGameID"] == "") return true;
+            return false;
+        }));
+        EXPECT_EQ(f.Text("Panel_Top/TXT_NickName"), "Ade");
+        EXPECT_EQ(f.Text("Panel_Top/TXT_Coins"), "2,400");
+        f.Script("LOAD_DATA_PLAYER", c.reply);
+        const std::size_t asked = f.RequestsFor("LOAD_DATA_PLAYER").size();
+        ASSERT_TRUE(f.Click("Panel_Top/BTN_Refresh"));
+        EXPECT_TRUE(SeasonMain::Top().OBJ_RefreshSpin->activeSelf());
+        ASSERT_TRUE(f.StepUntil([&] { return !SeasonMain::Top().OBJ_RefreshSpin->activeSelf(); }));
+        EXPECT_EQ(f.RequestsFor("LOAD_DATA_PLAYER").size(), asked + 1);
+        EXPECT_TRUE(f.StepUntil([&] { return f.Text("Panel_Top/TXT_Coins") == c.coins; }));
+    }
 }
 
 }  // namespace

@@ -28,10 +28,7 @@ void ShowObject(const engine::Ref<ui::Button>& button, bool shown) {
 }  // namespace
 
 void Normal_Profile::Start() {
-    if (backend::Client* client = shell::BackendClient())
-        uploadComplete_ = client->UploadComplete().Set([self = engine::Ref<Normal_Profile>(this)](const backend::Data& m) {
-            if (self) self->OnGetUploadMessage(m);
-        });
+    uploadComplete_ = account::ReceiveUploads(*this, [this](const backend::Data& m) { OnGetUploadMessage(m); });
     account::Bind(*this, BTN_EDIT, &Normal_Profile::Click_Edit);
     account::Bind(*this, BTN_SAVE, &Normal_Profile::Click_SaveNick);
     account::Bind(*this, BTN_CANCEL, &Normal_Profile::Click_CancelNick);
@@ -98,24 +95,12 @@ void Normal_Profile::Click_SaveNick() {
 void Normal_Profile::Click_CancelNick() { ShowInput(false); }
 
 void Normal_Profile::UpdatePlayerData_NickName(const std::string& nickName) {
-    backend::Client* client = shell::BackendClient();
-    if (!client) return;
-    shell::ShowLoading("Updating NickName...");
-    backend::LogEventRequest(*client)
-        .SetEventKey("REGISTER_PLAYER_NICK")
-        .SetEventAttribute("NickName", nickName)
-        .Send([self = engine::Ref<Normal_Profile>(this), nickName](const backend::Reply& reply) {
-            shell::HideLoading();
-            if (!self) return;
-            if (reply.HasErrors()) {
-                shell::LogErrors(reply.GetErrors());
-                return shell::ShowNotification("Nickname in use, please try another", 2);
-            }
-            Global::UserName = nickName;
-            SetText(self->TXT_NickName, nickName);
-            self->ShowInput(false);
-            ShowObject(self->BTN_EDIT, false);
-        });
+    account::RegisterNickName(*this, "Updating NickName...", nickName, [this, nickName](bool ok) {
+        if (!ok) return;
+        SetText(TXT_NickName, nickName);
+        ShowInput(false);
+        ShowObject(BTN_EDIT, false);
+    });
 }
 
 void Normal_Profile::Click_From_Gallery(int maxSize) {
@@ -149,38 +134,83 @@ bool Normal_Profile::ShowPicture(const std::string& path) {
 }
 
 void Normal_Profile::Upload(bool withLoadingText) {
+    account::UploadAvatar(*this, [this] { return picture ? &*picture : nullptr; }, withLoadingText);
+}
+
+void Normal_Profile::OnGetUploadMessage(const backend::Data& message) {
+    account::RegisterAvatarUpload(*this, "Saving Image", message, IMG_PIC, {});
+}
+
+namespace account {
+
+void RegisterNickName(engine::Component& page, const std::string& loadingText, const std::string& nickName,
+                      std::function<void(bool)> done) {
+    backend::Client* client = shell::BackendClient();
+    if (!client) return;
+    shell::ShowLoading(loadingText);
+    backend::LogEventRequest(*client)
+        .SetEventKey("REGISTER_PLAYER_NICK")
+        .SetEventAttribute("NickName", nickName)
+        .Send([self = engine::Ref<engine::Component>(&page), nickName, done = std::move(done)](const backend::Reply& reply) {
+            shell::HideLoading();
+            if (!self) return;
+            const bool ok = !reply.HasErrors();
+            if (ok) {
+                Global::UserName = nickName;
+            } else {
+                shell::LogErrors(reply.GetErrors());
+                shell::ShowNotification("Nickname in use, please try another", 2);
+            }
+            if (done) done(ok);
+        });
+}
+
+void UploadAvatar(engine::Component& page, std::function<const AvatarPicture*()> picture, bool withLoadingText) {
     backend::Client* client = shell::BackendClient();
     if (!client) return;
     if (withLoadingText) shell::ShowLoading("Uploading");
-    backend::UploadUrlRequest(*client).Send([self = engine::Ref<Normal_Profile>(this)](const backend::Reply& reply) {
+    backend::UploadUrlRequest(*client).Send([self = engine::Ref<engine::Component>(&page), picture = std::move(picture)](const backend::Reply& reply) {
         if (!self) return;
         if (reply.HasErrors()) {
             shell::LogErrors(reply.GetErrors());
             return shell::HideLoading();
         }
-        self->UpLoadImageToBackend(reply.GetFields().GetString("url").value_or(""));
+        const AvatarPicture* shown = picture();
+        if (!shown) return;
+        shell::ShowLoading("Uploading Image");
+        PostAvatar(reply.GetFields().GetString("url").value_or(""), shown->pixels, *self, [](bool) { shell::HideLoading(); });
     });
 }
 
-void Normal_Profile::UpLoadImageToBackend(const std::string& url) {
-    if (!picture) return;
-    shell::ShowLoading("Uploading Image");
-    PostAvatar(url, picture->pixels, *this, [](bool) { shell::HideLoading(); });
+backend::MessageListeners::Subscription ReceiveUploads(engine::Component& page, std::function<void(const backend::Data&)> receive) {
+    backend::Client* client = shell::BackendClient();
+    if (!client) return {};
+    return client->UploadComplete().Set([self = engine::Ref<engine::Component>(&page), receive = std::move(receive)](const backend::Data& m) {
+        if (self) receive(m);
+    });
 }
 
-void Normal_Profile::OnGetUploadMessage(const backend::Data& message) {
+void RegisterAvatarUpload(engine::Component& page, const std::string& loadingText, const backend::Data& message,
+                          const engine::Ref<engine::ui::Image>& shown, std::function<void(bool)> done) {
     backend::Client* client = shell::BackendClient();
     if (!client) return;
-    shell::ShowLoading("Saving Image");
+    shell::ShowLoading(loadingText);
     const std::string uploadId = message.GetString("uploadId").value_or("");
     backend::LogEventRequest(*client)
         .SetEventKey("REGISTER_PLAYER_IMG_ID")
         .SetEventAttribute("ImageID", uploadId)
-        .Send([self = engine::Ref<Normal_Profile>(this), uploadId](const backend::Reply& reply) {
+        .Send([self = engine::Ref<engine::Component>(&page), shown, uploadId, done = std::move(done)](const backend::Reply& reply) {
             shell::HideLoading();
             if (!self) return;
-            if (reply.HasErrors()) return shell::LogErrors(reply.GetErrors());
-            if (self->IMG_PIC) Global::UserSprite = self->IMG_PIC->sprite;
-            Global::UserImgID = uploadId;
+            const bool ok = !reply.HasErrors();
+            if (ok) {
+                if (shown) Global::UserSprite = shown->sprite;
+                Global::UserImgID = uploadId;
+            } else {
+                shell::LogErrors(reply.GetErrors());
+            }
+            if (done) done(ok);
         });
 }
+
+}  // namespace account

@@ -5,6 +5,7 @@
 // once; Global takes it only once the backend has registered the upload. The picture shown is
 // the one uploaded, so the avatar downloaded later (its centred square) is the same picture.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +52,24 @@ private:
     // Sizes and shows the picture; false when the file is no usable picture.
     bool ShowPicture(const std::string& path);
     void Upload(bool withLoadingText);
-    void UpLoadImageToBackend(const std::string& url);
     void ShowInput(bool shown);
 
     backend::MessageListeners::Subscription uploadComplete_;
 };
+
+namespace account {
+// The profile pages' requests, for as long as `page` lives.
+// Registers the nickname under the loading panel `loadingText`; a refusal shows "Nickname in use,
+// please try another" and leaves Global::UserName as it was. done(ok) runs after the reply.
+void RegisterNickName(engine::Component& page, const std::string& loadingText, const std::string& nickName,
+                      std::function<void(bool)> done);
+// Asks for an upload address ("Uploading" meanwhile when withLoadingText) and posts the picture
+// `picture` gives at that moment there ("Uploading Image").
+void UploadAvatar(engine::Component& page, std::function<const AvatarPicture*()> picture, bool withLoadingText);
+// Makes `page` the receiver of the backend's upload-complete message.
+backend::MessageListeners::Subscription ReceiveUploads(engine::Component& page, std::function<void(const backend::Data&)> receive);
+// Registers the upload an upload-complete message names as the player's avatar under the
+// loading panel `loadingText`; on success Global takes the picture `shown` holds and the upload ID.
+void RegisterAvatarUpload(engine::Component& page, const std::string& loadingText, const backend::Data& message,
+                          const engine::Ref<engine::ui::Image>& shown, std::function<void(bool)> done);
+}  // namespace account

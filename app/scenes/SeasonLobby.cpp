@@ -2,6 +2,7 @@
 // podiums and countdowns, and the small season displays.
 #include "app/scenes/AccountPages.h"
 #include "app/scenes/SceneBuilders.h"
+#include "app/scenes/MatchPieces.h"
 #include "app/scenes/SeasonLobby.h"
 #include "platform/engine/ui/Column.h"
 #include "platform/engine/ui/LayoutGroup.h"
@@ -10,6 +11,7 @@
 #include "season/lobby/Season_Home_Manager.h"
 #include "season/lobby/Season_Mode.h"
 #include "season/lobby/Season_Pages.h"
+#include "season/profile/Season_Profile.h"
 #include "season/widgets/Season_Widgets.h"
 
 namespace ui = engine::ui;
@@ -321,6 +323,32 @@ engine::GameObject& SeasonPointsBox(engine::GameObject& bar, const char* name, c
     return points;
 }
 
+engine::GameObject& BuildSeasonProfilePage(engine::GameObject& canvas, const AppConfig& config, std::function<void()> back,
+                                           const engine::Object& owner) {
+    auto& page = Page(canvas, "Panel_Profile", "Profile");
+    auto& profile = page.AddComponent<Season_Profile>();
+    profile.gallery = config.gallery;
+    Button(page, "BTN_Back", "BACK", ui::Centre(240, 90, -800, 430), std::move(back), owner);
+    auto& frame = ui::CreateImage(page, "Frame_USER", ui::Centre(320, 320, -500, 120), Look().row);
+    profile.IMG_USER = ui::CreateImage(frame, "IMG_USER", ui::Fill(10)).GetComponent<ui::Image>();
+    profile.IMG_USER->sprite = match::DefaultAvatar();
+    profile.BTN_IMG = NewButton(page, "BTN_IMG", "CHANGE PICTURE", ui::Centre(420, 90, -500, -160));
+    profile.TXT_NickName = NewText(page, "TXT_NickName", ui::Centre(760, 80, 300, 230), 46);
+    profile.Input_NickName = Field(page, "Input_NickName", "Nickname", ui::Centre(520, 80, 220, 130), ui::ContentType::Standard)
+                                 .GetComponent<ui::InputField>();
+    profile.BTN_Nick = NewButton(page, "BTN_Nick", "SAVE", ui::Centre(200, 80, 600, 130));
+    struct Line { const char* name; engine::Ref<ui::Text> Season_Profile::*field; };
+    const Line lines[] = {{"TXT_Cash", &Season_Profile::TXT_Cash}, {"TXT_Coin", &Season_Profile::TXT_Coin},
+                          {"TXT_WP_Daily", &Season_Profile::TXT_WP_Daily}, {"TXT_WP_Total", &Season_Profile::TXT_WP_Total}};
+    float y = 30;
+    for (const Line& line : lines) {
+        profile.*line.field = NewText(page, line.name, ui::Centre(760, 64, 300, y), 38);
+        (profile.*line.field)->alignment = ui::TextAnchor::MiddleLeft;
+        y -= 80;
+    }
+    return page;
+}
+
 void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, const AppConfig& config) {
     ModePage(canvas, lobby);
     RegisterPage(canvas, lobby);
@@ -332,7 +360,7 @@ void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, c
                                lobby.Panel_WeeklyRanking);
     // The pages shown without the bottom bar carry their own way back.
     auto back = [&lobby] { lobby.Back_Page(); };
-    lobby.Panel_Profile = BuildProfilePage(canvas, config, back, lobby);
+    lobby.Panel_Profile = BuildSeasonProfilePage(canvas, config, back, lobby);
     lobby.Panel_Setting = BuildSettingsPage(canvas, config, back, lobby);
     lobby.Panel_More = BuildMoneyPage(canvas, config.services, back, lobby, config.chatUrl);
     TopBar(canvas, lobby);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/Scenes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/ui/Builders.h"
@@ -18,5 +20,8 @@ void BuildChampionship(engine::GameObject& canvas, Season_Home_Manager& lobby, c
 engine::GameObject& SeasonBarPanel(engine::GameObject& canvas, bool top);
 void SeasonTopWidgets(engine::GameObject& bar, Season_TopBar& top);
 engine::GameObject& SeasonPointsBox(engine::GameObject& bar, const char* name, const engine::ui::Box& box);
+// The championship's profile page "Panel_Profile", hidden; `back` is its way back.
+engine::GameObject& BuildSeasonProfilePage(engine::GameObject& canvas, const AppConfig& config, std::function<void()> back,
+                                           const engine::Object& owner);
 
 }  // namespace app::scenes

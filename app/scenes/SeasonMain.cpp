@@ -131,7 +131,7 @@ void BuildSeasonMain(engine::GameObject& canvas, const AppConfig& config, const 
     auto back = [&c] { c.Show_Mode(); };
     c.Panel_Friend = Page(canvas, "Panel_Friend", "Friends");
     Button(*c.Panel_Friend, "BTN_Back", "BACK", ui::Centre(240, 90, -800, 330), back, c);
-    c.Panel_Profile = BuildProfilePage(canvas, config, back, c);
+    c.Panel_Profile = BuildSeasonProfilePage(canvas, config, back, c);
     c.Panel_Setting = BuildSettingsPage(canvas, config, back, c);
     c.Panel_More = BuildMoneyPage(canvas, config.services, back, c, config.chatUrl);
 }

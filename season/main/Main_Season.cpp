@@ -157,7 +157,10 @@ void Main_SeasonController::Show_Friend() {
     pages_.Open(Panel_Friend);
 }
 
-void Main_SeasonController::Show_Profile() { pages_.Open(Panel_Profile); }
+void Main_SeasonController::Show_Profile() {
+    pages_.Open(Panel_Profile);
+    if (Panel_Profile) Panel_Profile->SendMessage("Show");
+}
 void Main_SeasonController::Show_Insufficient() { pages_.Open(Panel_InsufficientCoins); }
 
 void Main_SeasonController::Show_More() {

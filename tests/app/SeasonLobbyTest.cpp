@@ -235,12 +235,48 @@ TEST(SeasonLobbyTest, AFirstVisitWalksTheTourBackAndForthAndStartsOnTheModePage)
     EXPECT_EQ(f.Lobby().currentPage, PAGES::MODE);
 }
 
-TEST(SeasonLobbyTest, ThePlayerWithoutANicknameMeetsTheProfilePageFirst) {
+TEST(SeasonLobbyTest, ThePlayerWithoutANicknameMeetsTheProfilePageFirstAndGetsTheAvatarButtonOnceNamed) {
     LobbyFixture f(1, true, "");
     EXPECT_EQ(f.Lobby().currentPage, PAGES::PROFILE);
-    // The page offers the way on (a nickname) besides the way back.
-    ASSERT_TRUE(f.StepUntil([&] { return f.Page("Panel_Profile/BTN_EDIT"); }));
+    // The page offers the way on (a nickname) besides the way back, and no avatar yet.
+    ASSERT_TRUE(f.StepUntil([&] { return f.Page("Panel_Profile/Input_NickName"); }));
     EXPECT_TRUE(f.Page("Panel_Profile/BTN_Back"));
+    EXPECT_FALSE(f.Page("Panel_Profile/BTN_IMG"));
+    EXPECT_EQ(f.Text("Panel_Profile/TXT_Coin").rfind("Coin Balance: ", 0), 0u);
+
+    f.Script("REGISTER_PLAYER_NICK", Json{{"error", {{"error", "nickNameTaken"}}}});
+    ASSERT_TRUE(harness::Type("Canvas_Competition/Panel_Profile/Input_NickName", "Tunde", false));
+    ASSERT_TRUE(f.Click("Panel_Profile/BTN_Nick"));
+    ASSERT_TRUE(f.StepUntil([&] { return f.Notification() == "Nickname in use, please try another"; }));
+    EXPECT_TRUE(Global::UserName.empty());
+    EXPECT_TRUE(f.Page("Panel_Profile/Input_NickName"));
+    EXPECT_FALSE(f.Page("Panel_Profile/BTN_IMG"));
+
+    f.Script("REGISTER_PLAYER_NICK", Json{{"scriptData", Json::object()}});
+    f.harness().StepSeconds(2.5);  // the notice covers the page while it shows
+    ASSERT_TRUE(f.Click("Panel_Profile/BTN_Nick"));
+    ASSERT_TRUE(f.StepUntil([&] { return f.Page("Panel_Profile/BTN_IMG"); }));
+    EXPECT_EQ(Global::UserName, "Tunde");
+    EXPECT_EQ(f.Text("Panel_Profile/TXT_NickName"), "Tunde");
+    EXPECT_FALSE(f.Page("Panel_Profile/Input_NickName"));
+    EXPECT_EQ(f.RequestsFor("REGISTER_PLAYER_NICK").back()["attributes"].dump(), R"({"NickName":"Tunde"})");
+}
+
+TEST(SeasonLobbyTest, TheProfilePageShowsTheSeasonCountersAndBalances) {
+    LobbyFixture f;
+    Global::WP_Daily = 4;
+    Global::WP_Weekly = 12;
+    Global::KZ_Coins = 2500;
+    Global::Real_Coins = 1234567;
+    ASSERT_TRUE(f.Click("Panel_Mode/BTN_Profile"));
+    f.Step();
+    // The texts compared are the visible ones, without their colour tags.
+    EXPECT_EQ(f.Text("Panel_Profile/TXT_WP_Daily"), "Daily Wuzo Points: 4");
+    EXPECT_EQ(f.Text("Panel_Profile/TXT_WP_Total"), "Weekly Wuzo Points: 12");
+    EXPECT_EQ(f.Text("Panel_Profile/TXT_Coin"), "Coin Balance: 2,500");
+    EXPECT_EQ(f.Text("Panel_Profile/TXT_Cash"), "Cash Balance: 1,234,567");
+    EXPECT_TRUE(f.Page("Panel_Profile/BTN_IMG"));
+    EXPECT_FALSE(f.Page("Panel_Profile/Input_NickName"));
 }
 
 struct BoardFixture : LobbyFixture {

@@ -153,7 +153,29 @@ void Snooker_GameControllerScript::Show(const std::string& text) {
     if (messageBubbleText) messageBubbleText->text = text;
     if (messageBubble) messageBubble->SetActive(true);
     messageTime_ = engine::Time::time();
-    hideAt_ = messageTime_ + 5;
+    if (text.find(Texts::waitingForOpponent) == std::string::npos) {
+        hideAt_ = messageTime_ + 5;
+        return;
+    }
+    // The waiting text stays up, counting down, until the opponent is back or gone.
+    hideAt_ = -1;
+    waitingOpponentTime = Texts::netDisconnectTimeout;
+    if (waitingCount_.IsRunning()) StopCoroutine(waitingCount_);
+    waitingCount_ = StartCoroutine(WaitingCount());
+}
+
+engine::Routine Snooker_GameControllerScript::WaitingCount() {
+    Snooker_GameManager& gm = GM();
+    while (waitingOpponentTime > 0 && !gm.opponentActive && !gm.opponentDisconnected) {
+        co_await engine::WaitForSeconds{2};
+        waitingOpponentTime -= 1;
+        if (!gm.opponentDisconnected && messageBubbleText &&
+            messageBubbleText->text.find("disconnected from room") == std::string::npos)
+            messageBubbleText->text =
+                std::string(Texts::waitingForOpponent) + " " + std::to_string(static_cast<int>(waitingOpponentTime));
+    }
+    // A count left standing would tell of a wait that is over.
+    if (ShownText().starts_with(Texts::waitingForOpponent)) hideBubble();
 }
 
 void Snooker_GameControllerScript::hideBubble() {

@@ -41,6 +41,8 @@ public:
     float totalclock1 = 180, totalclock2 = 180;
     int myclock_int = 0;
     std::function<void(int seconds)> sendTotalClock;
+    // The count the bubble shows while the opponent is unheard.
+    float waitingOpponentTime = 0;
 
     void Awake() override { Instance = this; }
     void Start() override;
@@ -58,6 +60,8 @@ private:
     // True when the clock ran out and ended the game.
     bool RunChessClock(bool own);
     void Show(const std::string& text);
+    engine::Routine WaitingCount();
+    engine::RoutineHandle waitingCount_;
     struct Held {
         float due;
         std::string text;

@@ -332,6 +332,60 @@ TEST_F(SnookerTable, ACupGamesChessClockRunsOnlyInTheOwnTurnAndIsSentInWholeSeco
     EXPECT_EQ(sent.size(), 11u);
 }
 
+TEST_F(SnookerTable, AnUnheardOpponentGetsACountdownThatEndsWhenTheyAreBackOrGone) {
+    Enter(true);
+    auto receive = [&](std::int32_t opCode, const protocol::PacketData& data) {
+        Snooker_GameRealTimeManager::Instance->ReceiveRTPacket({opCode, 0, data});
+    };
+    wire::Start start;
+    start.breaker = "me";
+    for (int n = 0; n < kBallCount; ++n) start.balls[static_cast<std::size_t>(n)] = {Ball(n).x, Ball(n).y, kBallPlaneZ};
+    receive(protocol::opcode::kStartGame, wire::WriteStart(start));
+    ASSERT_TRUE(BubbleShows("You are breaking, good luck"));
+    // The server echoes who it hears; the wall clock moves only when told.
+    auto heard = [&](std::vector<std::string> ids) {
+        fx->harness().clock().Advance(1000);
+        for (const std::string& id : ids) receive(protocol::opcode::kOnlineStatus, protocol::PacketData().SetString(3, id));
+        fx->harness().StepSeconds(0.6);
+    };
+    auto silentOpponent = [&] {
+        for (int i = 0; i < 3; ++i) heard({"me"});
+    };
+    silentOpponent();
+    EXPECT_FALSE(GM().opponentActive);
+    EXPECT_TRUE(BubbleShows("Waiting for your opponent"));
+    // One down every two game seconds (one real second at the table's time scale), and the
+    // text stays up past the usual five seconds of a message.
+    EXPECT_TRUE(BubbleShows("Waiting for your opponent 44"));
+    fx->harness().StepSeconds(1);
+    EXPECT_EQ(Bubble(), "Waiting for your opponent 43");
+    fx->harness().StepSeconds(4);
+    EXPECT_EQ(Bubble(), "Waiting for your opponent 39");
+
+    // Heard again: the count stops and the bubble goes.
+    heard({"me", "bo"});
+    EXPECT_TRUE(GM().opponentActive);
+    EXPECT_TRUE(fx->StepUntil([&] { return Bubble().empty(); }, 60 * 3));
+
+    // Silent again, then gone from the match by the server's state reply: the count starts
+    // afresh and stops where it was.
+    silentOpponent();
+    EXPECT_TRUE(BubbleShows("Waiting for your opponent 44"));
+    wire::StateReply state;
+    state.playersInMatch = {"me"};
+    receive(wire::kState, wire::WriteState(state));
+    EXPECT_TRUE(GM().opponentDisconnected);
+    const std::string last = Bubble();
+    bool countedOn = false;
+    EXPECT_TRUE(fx->StepUntil(
+        [&] {
+            countedOn |= !Bubble().empty() && Bubble() != last;
+            return Bubble().empty();
+        },
+        60 * 3));
+    EXPECT_FALSE(countedOn);
+}
+
 TEST_F(SnookerTable, TheRackedTableShowsAllBallsTheCueAndTheHud) {
     Enter();
     ASSERT_TRUE(ReadyToShoot());

@@ -47,6 +47,18 @@ std::string ChessClock(float seconds) {
 // ---------------------------------------------------------------------------------------------
 // Clocks and bubble
 
+void Snooker_GameControllerScript::Awake() {
+    Instance = this;
+    auto& tick = AddSound(gameObject(), "snooker_time_tick", 0.5f);
+    tick.loop = true;
+    audioSources = {&tick};
+}
+
+void Snooker_GameControllerScript::stopSound() {
+    timeSoundsStarted = false;
+    if (!audioSources.empty() && audioSources[0]) audioSources[0]->Stop();
+}
+
 void Snooker_GameControllerScript::Start() {
     Snooker_GameManager& gm = GM();
     playerTime = gm.playerTime;
@@ -95,7 +107,10 @@ void Snooker_GameControllerScript::RunClock(engine::ui::Image* clock, bool own) 
         return;
     }
     if (online && IsCupGame() && RunChessClock(own)) return;
-    if (clock->fillAmount < 0.25f && !timeSoundsStarted && (own || !online)) timeSoundsStarted = true;
+    if (clock->fillAmount < 0.25f && !timeSoundsStarted && (own || !online)) {
+        timeSoundsStarted = true;
+        PlayTableSound(audioSources.empty() ? nullptr : audioSources[0]);
+    }
     if (clock->fillAmount > 0) return;
     stopSound();
     gm.stopTimer = true;

@@ -16,6 +16,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 
@@ -44,14 +45,17 @@ public:
     // The count the bubble shows while the opponent is unheard.
     float waitingOpponentTime = 0;
 
-    void Awake() override { Instance = this; }
+    // The time-warning tick.
+    std::vector<engine::audio::AudioSource*> audioSources;
+
+    void Awake() override;
     void Start() override;
     void Update() override;
 
     void resetTimers(int currentTimer, bool showMessageBool);
     void showMessage(const std::string& message);
     void hideBubble();
-    void stopSound() { timeSoundsStarted = false; }
+    void stopSound();
     // The text the bubble shows now; "" while hidden.
     std::string ShownText() const;
 

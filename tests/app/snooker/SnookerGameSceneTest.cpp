@@ -386,6 +386,73 @@ TEST_F(SnookerTable, AnUnheardOpponentGetsACountdownThatEndsWhenTheyAreBackOrGon
     EXPECT_FALSE(countedOn);
 }
 
+TEST_F(SnookerTable, BallsSoundOnContactAsLoudAsTheyMeetAndTheBreakIsHeard) {
+    Enter();
+    ASSERT_TRUE(ReadyToShoot());
+    Snooker_SpawnBallsScript& spawn = *Snooker_SpawnBallsScript::Instance;
+    auto body = [&](const std::string& tag) -> physics::Body* {
+        for (physics::Body* b : Table().GetWorld().Bodies())
+            if (b->Tag() == tag) return b;
+        return nullptr;
+    };
+    auto stopAll = [&] {
+        for (Snooker_LockZPosition* ball : spawn.balls)
+            for (auto* source : ball->audioSources) source->Stop();
+    };
+    enum Sound { kNone = -1, kBallOnBall, kPocket, kCushion };
+    using physics::EventKind;
+    const struct {
+        const char* name;
+        const char* other;
+        EventKind kind;
+        physics::Vec3 velocity, otherVelocity;
+        int sound;
+        float volume;
+    } contacts[] = {
+        {"a cushion, by the ball's own speed", "bumper", EventKind::CollisionEnter, {4, -2, 0}, {}, kCushion, 0.75f},
+        {"a cushion hit hard, at most full", "bumper", EventKind::CollisionEnter, {9, 0, 0}, {}, kCushion, 1.0f},
+        {"another ball, by the slower of the two", "Ball5", EventKind::CollisionEnter, {2, 1, 0}, {-0.5f, 0, 0}, kBallOnBall, 0.05f},
+        {"a pocket", "Pot2", EventKind::TriggerEnter, {1, 1, 0}, {}, kPocket, 1.0f},
+        {"the outer wall", "wall", EventKind::CollisionEnter, {4, 0, 0}, {}, kNone, 0},
+        {"leaving a cushion", "bumper", EventKind::CollisionExit, {4, 0, 0}, {}, kNone, 0},
+    };
+    for (const auto& c : contacts) {
+        SCOPED_TRACE(c.name);
+        stopAll();
+        physics::Body& self = Table().Ball(3);
+        physics::Body* other = body(c.other);
+        ASSERT_NE(other, nullptr);
+        self.SetLinearVelocity(c.velocity);
+        if (other->Tag() == "Ball5") other->SetLinearVelocity(c.otherVelocity);
+        spawn.OnContact({c.kind, &self, other, {}, {}});
+        self.SetLinearVelocity({});
+        other->SetLinearVelocity({});
+        const auto& sources = spawn.balls[3]->audioSources;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(sources[static_cast<std::size_t>(k)]->isPlaying(), k == c.sound) << k;
+        if (c.sound != kNone) {
+            EXPECT_NEAR(sources[static_cast<std::size_t>(c.sound)]->volume, c.volume, 1e-5f);
+        }
+        EXPECT_FALSE(spawn.balls[5]->audioSources[kBallOnBall]->isPlaying());
+    }
+
+    // A real break: the cue's strike, the cue ball meeting the rack, balls on the cushions.
+    stopAll();
+    AimAt(0);
+    Strike(600);
+    EXPECT_TRUE(Cue().audioSources.back()->isPlaying());
+    EXPECT_GT(Cue().audioSources.back()->volume, 0.5f);
+    bool cueBallMet = false, cushion = false;
+    ASSERT_TRUE(fx->StepUntil(
+        [&] {
+            cueBallMet |= spawn.balls[kCueBall]->audioSources[kBallOnBall]->isPlaying();
+            for (Snooker_LockZPosition* ball : spawn.balls) cushion |= ball->audioSources[kCushion]->isPlaying();
+            return !Cue().dataSent && !Cue().ballsInMovement;
+        },
+        60 * 60));
+    EXPECT_TRUE(cueBallMet);
+    EXPECT_TRUE(cushion);
+}
+
 TEST_F(SnookerTable, TheRackedTableShowsAllBallsTheCueAndTheHud) {
     Enter();
     ASSERT_TRUE(ReadyToShoot());

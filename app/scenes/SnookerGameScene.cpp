@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Theme.h"
+#include "platform/engine/ui/Tween.h"
 #include "platform/physics/scenarios/PoolTable.h"
 
 namespace ui = engine::ui;
@@ -64,9 +65,16 @@ class Snooker_EndBanner : public engine::Component {
 public:
     ui::Image* image = nullptr;
     ui::Text* label = nullptr;
+    bool wasShown = false;
     void LateUpdate() override {
         auto* cue = Snooker_CueController::Instance.get();
         const bool shown = cue && cue->bannerShown;
+        if (shown && !wasShown)
+            if (auto* rect = gameObject().GetComponent<ui::RectTransform>()) {
+                rect->SetLocalScale({0.2f, 0.2f});
+                ui::tween::Scale(*rect, {1, 1}, 0.5f).SetEase(ui::Ease::OutBack);
+            }
+        wasShown = shown;
         if (image) image->color = shown ? (cue->bannerLost ? ui::Color::Rgba8(120, 30, 30, 230) : ui::Color::Rgba8(230, 180, 30, 230))
                                         : ui::Color{0, 0, 0, 0};
         if (label) label->color = shown ? ui::Color::White() : ui::Color{0, 0, 0, 0};
@@ -152,6 +160,9 @@ void BuildControls(GameObject& canvas) {
     auto& sliderCue = ui::CreateImage(power, "SliderCue", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {60, 90}}, ui::Color::Rgba8(214, 170, 110));
     auto& shot = sliderCue.AddComponent<Snooker_ShotPowerScript>();
     shot.cue = &sliderCue;
+    shot.mainObject = &power;
+    shot.shownX = 30;
+    shot.hiddenX = -120;
     shot.initialY = -10;
     shot.endY = -410;
 

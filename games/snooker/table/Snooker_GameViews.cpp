@@ -18,6 +18,8 @@
 #include "match/rules/PrizeRules.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Tween.h"
 
 namespace SNOOKER {
 namespace {
@@ -166,7 +168,15 @@ void Snooker_GameControllerScript::showMessage(const std::string& message) {
 
 void Snooker_GameControllerScript::Show(const std::string& text) {
     if (messageBubbleText) messageBubbleText->text = text;
-    if (messageBubble) messageBubble->SetActive(true);
+    bubbleHiding_ = false;
+    if (messageBubble) {
+        messageBubble->SetActive(true);
+        if (auto* rect = messageBubble->GetComponent<engine::ui::RectTransform>()) {
+            engine::ui::tween::Kill(*rect);
+            rect->SetLocalScale({0.6f, 0.6f});
+            engine::ui::tween::Scale(*rect, {1, 1}, 0.25f).SetEase(engine::ui::Ease::OutBack);
+        }
+    }
     messageTime_ = engine::Time::time();
     if (text.find(Texts::waitingForOpponent) == std::string::npos) {
         hideAt_ = messageTime_ + 5;
@@ -195,11 +205,18 @@ engine::Routine Snooker_GameControllerScript::WaitingCount() {
 
 void Snooker_GameControllerScript::hideBubble() {
     hideAt_ = -1;
-    if (messageBubble) messageBubble->SetActive(false);
+    if (!messageBubble || bubbleHiding_) return;
+    bubbleHiding_ = true;
+    auto* rect = messageBubble->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return messageBubble->SetActive(false);
+    engine::ui::tween::Kill(*rect);
+    engine::GameObject* bubble = messageBubble;
+    engine::ui::tween::Scale(*rect, {0, 0}, 0.2f).SetEase(engine::ui::Ease::InQuad).OnComplete([bubble] { bubble->SetActive(false); });
 }
 
 std::string Snooker_GameControllerScript::ShownText() const {
-    if (!messageBubble || !messageBubble->activeSelf() || !messageBubbleText) return {};
+    // A bubble on its way out no longer tells anything.
+    if (!messageBubble || !messageBubble->activeSelf() || bubbleHiding_ || !messageBubbleText) return {};
     return messageBubbleText->text;
 }
 
@@ -300,8 +317,15 @@ void Snooker_PotedBallsGUIController::hidePotedBall(int i) {
         (i < 7 ? removedBallsSolid : removedBallsStriped).push_back(i);
         return;
     }
-    (*balls)[static_cast<std::size_t>(i)].shown = false;
-    moveOtherBalls();
+    // Each icon closes its own gap when it has gone, so balls potted together each close theirs.
+    engine::ui::tween::Value(*this, 1.0f, 0.0f, 0.5f, [this, i](float scale) {
+        if (balls) (*balls)[static_cast<std::size_t>(i)].scale = scale;
+    }).OnComplete([this, i] {
+        if (!balls) return;
+        (*balls)[static_cast<std::size_t>(i)].shown = false;
+        potedBallNumber = i;
+        moveOtherBalls();
+    });
 }
 
 void Snooker_PotedBallsGUIController::moveOtherBalls() {

@@ -72,6 +72,7 @@ private:
     };
     std::vector<Held> held_;
     float messageTime_ = -1000;
+    bool bubbleHiding_ = false;
     float hideAt_ = -1;
 };
 
@@ -118,6 +119,7 @@ public:
     struct Icon {
         bool shown = false;
         float x = 0;  // from the rack's origin, in icon units
+        float scale = 1;
     };
     // Icon k stands for ball k + 1; index 7 (the 8-ball) stays empty.
     std::optional<std::array<Icon, 15>> balls;

@@ -18,6 +18,7 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Tween.h"
 
 namespace SNOOKER {
 namespace {
@@ -870,7 +871,15 @@ void Snooker_ShotPowerScript::MoveCue(float y) {
     if (auto* c = Snooker_CueController::Instance.get()) c->cuePullBack = std::min(0.5f, (initialY - y) * 0.5f / 100);
 }
 
-void Snooker_ShotPowerScript::Show(bool show) { visible = show; }
+void Snooker_ShotPowerScript::Show(bool show) {
+    const bool changed = show != visible;
+    visible = show;
+    auto* rect = mainObject ? mainObject->GetComponent<ui::RectTransform>() : nullptr;
+    if (!rect || !changed) return;
+    ui::tween::Kill(*rect);
+    ui::tween::Value(*rect, rect->anchoredPosition.x, show ? shownX : hiddenX, 0.3f, [rect](float x) { rect->anchoredPosition.x = x; })
+        .SetEase(show ? ui::Ease::OutBack : ui::Ease::InQuad);
+}
 
 void Snooker_ShotPowerScript::OnPointerDown(ui::PointerEventData& e) {
     mouseDown = true;

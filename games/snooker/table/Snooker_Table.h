@@ -238,6 +238,8 @@ class Snooker_ShotPowerScript : public engine::Component, public engine::ui::Poi
 public:
     static inline engine::Ref<Snooker_ShotPowerScript> Instance;
     engine::GameObject* cue = nullptr;  // the slider cue
+    engine::GameObject* mainObject = nullptr;  // the power panel, slid in while the player may shoot
+    float shownX = 0, hiddenX = -200;         // the panel's anchored x in and out of the screen
     float initialY = 0, endY = -400;    // canvas units along the slider
     bool mouseDown = false;
     bool deactivateDone = false;

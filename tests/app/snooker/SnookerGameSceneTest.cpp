@@ -26,6 +26,7 @@
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/testing/UiHarness.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Screen.h"
 #include "tests/app/snooker/SnookerStrokes.h"
 #include "tests/support/ShellFixture.h"
@@ -451,6 +452,39 @@ TEST_F(SnookerTable, BallsSoundOnContactAsLoudAsTheyMeetAndTheBreakIsHeard) {
         60 * 60));
     EXPECT_TRUE(cueBallMet);
     EXPECT_TRUE(cushion);
+}
+
+TEST_F(SnookerTable, ThePowerPanelSlidesAwayForTheShotAndPottedIconsShrinkBeforeTheGapCloses) {
+    Enter();
+    ASSERT_TRUE(ReadyToShoot());
+    auto panelX = [] { return harness::FindByPath("Canvas_GamePlay/Panel_Power")->GetComponent<ui::RectTransform>()->anchoredPosition.x; };
+    EXPECT_FLOAT_EQ(panelX(), 30);
+    AimAt(0);
+    Strike(600);
+    fx->harness().StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(panelX(), -120);
+    ASSERT_TRUE(ShotEnded());
+    ASSERT_TRUE(ReadyToShoot());
+    EXPECT_FLOAT_EQ(panelX(), 30);
+
+    // The user owns the solids; balls 2 and 5 drop in the same shot. Each icon shrinks away
+    // and then closes its own gap, so the others end as if both had gone before the rack.
+    Snooker_PotedBallsGUIController& rack = *Snooker_PotedBallsGUIController::Instance;
+    rack.showPotedBalls(true);
+    rack.hidePotedBall(4);
+    rack.hidePotedBall(1);
+    fx->Step(2);
+    const auto& icons = *rack.balls;
+    EXPECT_TRUE(icons[1].shown);
+    EXPECT_GT(icons[1].scale, 0);
+    EXPECT_LT(icons[1].scale, 1);
+    EXPECT_FLOAT_EQ(icons[0].x, -5);
+    fx->harness().StepSeconds(0.5);
+    EXPECT_FALSE(icons[1].shown);
+    EXPECT_FALSE(icons[4].shown);
+    const int left[] = {0, 2, 3, 5, 6};
+    const float at[] = {-4, -3.5f, -3, -2.5f, -2};
+    for (int k = 0; k < 5; ++k) EXPECT_FLOAT_EQ(icons[static_cast<std::size_t>(left[k])].x, at[k]) << "icon " << left[k];
 }
 
 TEST_F(SnookerTable, TheRackedTableShowsAllBallsTheCueAndTheHud) {

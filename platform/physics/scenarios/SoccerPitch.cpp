@@ -52,6 +52,12 @@ SoccerPitch::SoccerPitch()
         d.surface = {SurfaceFriction::Model::Pitch, 0.35f, 0, 0};
         discs_[static_cast<std::size_t>(i)] = &world_.CreateBody(d);
     }
+    // A ball that hits a goal post stops dead there, on every device and on the referee alike.
+    world_.SetEventHandler([this](const ContactEvent& e) {
+        if (e.kind == EventKind::CollisionEnter && e.self == ball_ && e.other && e.other->Tag() == "gatePost") {
+            ball_->SetLinearVelocity({});
+        }
+    });
     PlaceFormation();
 }
 

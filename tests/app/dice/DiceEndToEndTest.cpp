@@ -159,6 +159,7 @@ TEST_P(DiceEndToEndTest, PlayedToTheResultScreensAndPaidByThePlacesTable) {
         EXPECT_EQ(std::find(placed.begin(), placed.end(), ids[static_cast<std::size_t>(idleSeat)]), placed.end())
             << "a seat that never rolled took a place";
     }
+    server.Stop();  // the running server holds its database alone
     const Booked books = ReadBooks(server.DatabasePath());
     ASSERT_EQ(books.payouts.size(), amounts.size());
     for (std::size_t place = 0; place < amounts.size(); ++place) {
@@ -237,6 +238,7 @@ TEST(DiceLeaverEndToEndTest, ASeatThatLeavesThroughTheMenuHasHeardTheChatAndTheO
     for (const auto& run : runs) EXPECT_TRUE(run.ok) << run.Last();
     EXPECT_EQ(runs[0].lines, (std::vector<std::string>{line, "left mark", "win"}));
     EXPECT_EQ(runs[1].lines, (std::vector<std::string>{line, "left"}));
+    server.Stop();  // the running server holds its database alone
     const Booked books = ReadBooks(server.DatabasePath());
     ASSERT_EQ(books.payouts.size(), 1u);
     EXPECT_EQ(books.payouts[0].player, ids[0]);

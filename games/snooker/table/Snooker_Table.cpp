@@ -54,7 +54,11 @@ ui::Vec2 ToWorld(ui::Vec2 screen) { return TableCamera().ScreenToWorldPoint(scre
 
 protocol::Vector3 ToWire(Vec3 v) { return {v.x, v.y, v.z}; }
 
-float Speed(Vec3 v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); }
+// The sounds' measure of how hard something moves: the sum of its velocity's parts.
+template <class V>
+float Speed(V v) {
+    return std::abs(v.x) + std::abs(v.y) + std::abs(v.z);
+}
 
 enum TableSound { kTurnSound, kGameStartSound, kFoulSound, kGameOverSound };
 
@@ -655,7 +659,7 @@ void Snooker_CueController::R_CallPocked(int index) {
 
 void Snooker_CueController::R_FirstShot(const wire::ShotImpulse& shot) {
     if (isServer) return;
-    replayShotVolume_ = Finite(shot.force) ? (std::abs(shot.force.x) + std::abs(shot.force.y) + std::abs(shot.force.z)) / 1.8f : 0;
+    replayShotVolume_ = Finite(shot.force) ? Speed(shot.force) / 1.8f : 0;
     replayBuffer_.clear();
     replayStarted_ = false;
     received_ = 0;

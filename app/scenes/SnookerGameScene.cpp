@@ -44,15 +44,27 @@ void PlaceOverTable(GameObject& object, ui::Vec2 world) {
     rect->anchoredPosition = {screen.x / scale, screen.y / scale};
 }
 
+// Grows a widget from `from` of its size to full size, overshooting a little, as it appears.
+void PopIn(GameObject& object, float from, float seconds) {
+    auto* rect = object.GetComponent<ui::RectTransform>();
+    if (!rect) return;
+    ui::tween::Kill(*rect);
+    rect->SetLocalScale({from, from});
+    ui::tween::Scale(*rect, {1, 1}, seconds).SetEase(ui::Ease::OutBack);
+}
+
 // A pocket's button for the call of the 8: shown only while the call is due.
 class Snooker_CallPocketButtonController : public engine::Component {
 public:
     int potNumber = 1;
     ui::Vec2 at;
+    bool wasShown = false;
     void LateUpdate() override {
         PlaceOverTable(gameObject(), at);
         auto* cue = Snooker_CueController::Instance.get();
         const bool shown = cue && cue->callPocketsShown[static_cast<std::size_t>(potNumber - 1)];
+        if (shown && !wasShown) PopIn(gameObject(), 0.3f, 0.3f);
+        wasShown = shown;
         if (auto* image = gameObject().GetComponent<ui::Image>()) {
             image->color = shown ? ui::Color{0.9f, 0.15f, 0.15f, 0.55f} : ui::Color{0, 0, 0, 0};
             image->raycastTarget = shown;
@@ -69,11 +81,7 @@ public:
     void LateUpdate() override {
         auto* cue = Snooker_CueController::Instance.get();
         const bool shown = cue && cue->bannerShown;
-        if (shown && !wasShown)
-            if (auto* rect = gameObject().GetComponent<ui::RectTransform>()) {
-                rect->SetLocalScale({0.2f, 0.2f});
-                ui::tween::Scale(*rect, {1, 1}, 0.5f).SetEase(ui::Ease::OutBack);
-            }
+        if (shown && !wasShown) PopIn(gameObject(), 0.2f, 0.5f);
         wasShown = shown;
         if (image) image->color = shown ? (cue->bannerLost ? ui::Color::Rgba8(120, 30, 30, 230) : ui::Color::Rgba8(230, 180, 30, 230))
                                         : ui::Color{0, 0, 0, 0};

@@ -144,9 +144,9 @@ Server::~Server() = default;
 
 void Server::Stop() {
     pruneTimer.cancel();
+    admin->Stop();
     cups->Stop();
     drawTimer.cancel();
-    admin->Stop();
     api->Stop();
     http->Stop();
     online->Stop();

@@ -6,30 +6,27 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "app/Scenes.h"
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
 #include "core/caches/Player_Item.h"
 #include "platform/backend/Requests.h"
-#include "platform/engine/Harness.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/image/Image.h"
 #include "platform/engine/render/TextureStore.h"
 #include "platform/engine/ui/Builders.h"
-#include "platform/engine/ui/InputField.h"
 #include "platform/engine/testing/UiHarness.h"
 #include "platform/engine/web/WebRequest.h"
 #include "season/lobby/Season_Home_Manager.h"
-#include "tests/support/ServerProcess.h"
-#include "tests/support/StepUntil.h"
+#include "tests/support/AppClient.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace harness = engine::ui::harness;
 constexpr const char* kPassword = "abc123";
 
@@ -43,10 +40,9 @@ protected:
         port_ = server_.Start();
         ASSERT_NE(port_, 0);
         app::AppConfig config;
-        config.shell.serverPort = port_;
         config.shell.caFile = server_.CaFile();
+        client_.emplace(port_, out_, config);
         engine::web::SetCaFile(server_.CaFile());
-        app::RegisterScenes(config);
     }
     void TearDown() override {
         engine::SceneManager::ClearRegistry();
@@ -69,23 +65,9 @@ protected:
     }
 
     // From the first splash through the login form to the home scene, as the player does.
-    void LogInThroughTheWindow() {
-        harness_.LoadScene("1_Splash_Logo");
-        auto scene = [] { return engine::SceneManager::ActiveSceneName(); };
-        ASSERT_TRUE(StepUntil([&] { return scene() == "3_Login&Register"; }));
-        ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
-        ASSERT_TRUE(harness::Click("Canvas_Intro/BTN_Login"));
-        ASSERT_TRUE(StepUntil([&] { return scene() == "4_Login"; }));
-        ASSERT_TRUE(StepUntil([] { return Global::IsOnline && !CommonCanvasManager::Instance->IsLoadingShown(); }));
-        harness::FindByPath("Canvas_Login/Panel_Login/Input_PhoneNumber")->GetComponent<engine::ui::InputField>()->SetText("08030000001");
-        harness::FindByPath("Canvas_Login/Panel_Login/Input_Password")->GetComponent<engine::ui::InputField>()->SetText(kPassword);
-        ASSERT_TRUE(harness::Click("Canvas_Login/Panel_Login/BTN_Next"));
-        ASSERT_TRUE(StepUntil([] { return engine::SceneManager::ActiveSceneName() == "6_Home"; }));
-    }
+    void LogInThroughTheWindow() { ASSERT_TRUE(client_->OpenApp() && client_->LogIn("08030000001", kPassword)) << out_.str(); }
 
-    bool StepUntil(const std::function<bool()>& done, int maxFrames = 4000) {
-        return test_support::StepUntil(harness_, done, maxFrames, test_support::kOtherProcessYield);
-    }
+    bool StepUntil(const std::function<bool()>& done) { return client_->Until(done); }
 
     // The other player, on a bare client of the backend library: log in, upload, set avatar.
     std::string UploadAvatarForOther() {
@@ -123,9 +105,10 @@ protected:
         return imageId;
     }
 
-    engine::testing::Harness harness_;
     // Shared: the test enters a player in the season straight in the database.
-    test_support::ServerProcess server_{harness_.dataDir() / "server", {"--shared-database", "true"}};
+    test_support::ServerProcess server_{{}, {"--shared-database", "true"}};
+    std::ostringstream out_;
+    std::optional<test_support::AppClient> client_;
     std::uint16_t port_ = 0;
     std::string userId_, otherId_;
 };
@@ -160,7 +143,7 @@ TEST_F(HomeEndToEndTest, LoginReachesTheChampionshipHomeTheChooserAndABadgeOfAno
     auto& badge = badgeObject.AddComponent<Player_Item>();
     badge.IMG_Pic = engine::ui::CreateImage(badgeObject, "IMG_Pic", engine::ui::Centre(100, 100)).GetComponent<engine::ui::Image>();
     badge.TXT_Name = engine::ui::CreateText(badgeObject, "TXT_Name", engine::ui::Centre(120, 30, 0, -70)).GetComponent<engine::ui::Text>();
-    harness_.StepFrames(1);
+    client_->Frames(1);
     badge.SetPlayer(otherId_);
     ASSERT_TRUE(StepUntil([&] { return badge.IMG_Pic->sprite.texture == "avatar/" + imageId; }));
     EXPECT_EQ(badge.TXT_Name->text, "Bola");
@@ -177,9 +160,9 @@ TEST_F(HomeEndToEndTest, APlayerWithoutASeasonEntryReachesTheChooserAndTheNormal
     EXPECT_EQ(Global::StatusInSeason, 0);
     ASSERT_TRUE(StepUntil([] { return !CommonCanvasManager::Instance->IsLoadingShown(); }));
     ASSERT_TRUE(harness::Click("Canvas_Mode/Panel_Main/BTN_Normal"));
-    harness_.StepFrames(1);
+    client_->Frames(1);
     ASSERT_TRUE(harness::Click("Canvas_Normal/Panel_Mode/BTN_Games"));
-    harness_.StepFrames(1);
+    client_->Frames(1);
     EXPECT_TRUE(harness::FindByPath("Canvas_Normal/Panel_Games")->activeInHierarchy());
     EXPECT_TRUE(harness::FindByPath("Canvas_Normal/Panel_Games/BTN_Whot")->activeInHierarchy());
     EXPECT_EQ(Global::GameMode, GAME_MODE::NORMAL);

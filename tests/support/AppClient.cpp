@@ -77,8 +77,16 @@ bool AppClient::Shown(const std::string& path) {
     return object && object->activeInHierarchy();
 }
 
+bool AppClient::OpenApp() {
+    if (!harness_.LoadScene("1_Splash_Logo")) return Fail("splash scene");
+    if (!Until([] { return SceneIs("3_Login&Register"); }) || !Until(Settled)) return Fail("intro");
+    if (!harness::Click("Canvas_Intro/BTN_Login")) return Fail("intro login button");
+    if (!Until([] { return SceneIs("4_Login"); })) return Fail("login scene");
+    return true;
+}
+
 bool AppClient::LogIn(const std::string& phone, const std::string& password) {
-    if (!harness_.LoadScene("4_Login")) return Fail("login scene");
+    if (!SceneIs("4_Login") && !harness_.LoadScene("4_Login")) return Fail("login scene");
     if (!Until(Settled)) return Fail("online");
     auto* phoneField = harness::FindByPath("Canvas_Login/Panel_Login/Input_PhoneNumber");
     auto* passwordField = harness::FindByPath("Canvas_Login/Panel_Login/Input_Password");
@@ -103,7 +111,7 @@ bool AppClient::OpenMatchScene(GAME_NAME game) {
     return true;
 }
 
-bool AppClient::Search(int players, int stakeDecrements) {
+bool AppClient::ChooseStake(int players, int stakeDecrements) {
     const std::string canvas = MatchCanvas(game_) + "/";
     if (Shown(canvas + "Panel_Rule")) harness::Click(canvas + "Panel_Rule/BTN_Close");
     Frames(2);
@@ -118,9 +126,15 @@ bool AppClient::Search(int players, int stakeDecrements) {
     }
     for (int i = 0; i < stakeDecrements; ++i)
         if (!harness::Click(canvas + "Panel_Play_EntryFee/BTN_Dec")) return Fail("stake");
-    if (!harness::Click(canvas + "Panel_Play_EntryFee/BTN_Next")) return Fail("search");
     return true;
 }
+
+bool AppClient::StartSearch() {
+    if (!harness::Click(MatchCanvas(game_) + "/Panel_Play_EntryFee/BTN_Next")) return Fail("search");
+    return true;
+}
+
+bool AppClient::Search(int players, int stakeDecrements) { return ChooseStake(players, stakeDecrements) && StartSearch(); }
 
 bool AppClient::WaitForGameScene(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
     const std::string scene = std::string(ToString(game_)) + "_Game";

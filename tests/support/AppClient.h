@@ -56,12 +56,18 @@ public:
     // Writes "failed at <step> in <active scene>" and returns false.
     bool Fail(const std::string& step);
 
-    // Through the login screen to the home, settled on its mode.
+    // From the first splash through the intro to the login screen, as the app opens.
+    bool OpenApp();
+    // Through the login screen (opened straight away unless it is showing) to the home,
+    // settled on its mode.
     bool LogIn(const std::string& phone, const std::string& password = "abc123");
     // The game's normal match scene, as the home's game button opens it, on its first page.
     bool OpenMatchScene(GAME_NAME game);
     // From that page: play, the player count (and for Soccer the game type's button,
-    // soccerType), the proposed stake lowered by `stakeDecrements` presses, and the search.
+    // soccerType) and the proposed stake lowered by `stakeDecrements` presses, left on the
+    // stake page; StartSearch presses its search. Search does both.
+    bool ChooseStake(int players, int stakeDecrements = 0);
+    bool StartSearch();
     bool Search(int players, int stakeDecrements = 0);
     std::string soccerType = "BTN_KickOff";
     // Until the game scene is active and `ready` holds (a table's controller, say).

@@ -125,6 +125,7 @@ class DiceEndToEndTest : public ::testing::TestWithParam<Table> {};
 TEST_P(DiceEndToEndTest, PlayedToTheResultScreensAndPaidByThePlacesTable) {
     const int players = GetParam().players;
     const int idleSeat = GetParam().idleSeat;
+    // Shared: the books are read straight from the database while the server runs.
     test_support::ServerProcess server{{}, {"--tls", "false"}};
     ASSERT_NE(server.Start(), 0);
     std::vector<std::string> phones;
@@ -198,6 +199,7 @@ std::string Other(const std::string& self) {
 // shows the line on the first seat's tile, leaves through the menu. The first seat's table
 // marks the leaver as gone, it rolls, and it wins: the leaver's stake is its prize.
 TEST(DiceLeaverEndToEndTest, ASeatThatLeavesThroughTheMenuHasHeardTheChatAndTheOtherWinsItsStake) {
+    // Shared: the books are read straight from the database while the server runs.
     test_support::ServerProcess server{{}, {"--tls", "false"}};
     ASSERT_NE(server.Start(), 0);
     const std::vector<std::string> phones{"08030019000", "08030019001"};

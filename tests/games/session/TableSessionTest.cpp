@@ -108,6 +108,8 @@ protected:
         return all.empty() ? PacketData() : all.back().data;
     }
     std::size_t OpponentCount(std::int32_t opCode) const { return opponent->PacketsOf(opCode).size(); }
+    // An intent of the opponent's to the session's server script.
+    void OpponentSends(std::int32_t opCode, PacketData data = {}) { opponent->rt->Send(opCode, std::move(data), {0}); }
 
     // Whot: the table at rest with the named player's turn given.
     static Whot_DealerSystem& Dealer() { return *Whot_DealerSystem::Instance; }
@@ -123,13 +125,12 @@ protected:
         Dealer().PlayerSystemList[static_cast<std::size_t>(Dealer().IndexOf(user->id))]->Event_PICK_CARD();
         ASSERT_TRUE(StepUntil([&] { return OpponentCount(whot::wire::kState) > seen; }));
     }
-    void OpponentSendsWhot(std::int32_t opCode, PacketData data = {}) { opponent->rt->Send(opCode, std::move(data), {0}); }
     // The Whot table with the user to move, the opponent's turn passed by a pick if need be.
     void WhotUserToMove() {
         ASSERT_TRUE(StepUntil([&] { return Dealer().gameStarted; }));
         if (Dealer().IndexOf(user->id) != Dealer().CurrentPlayerIndex()) {
             ASSERT_TRUE(WhotTurnShown(opponent->id));
-            OpponentSendsWhot(whot::wire::kPick);
+            OpponentSends(whot::wire::kPick);
         }
         ASSERT_TRUE(WhotTurnShown(user->id));
     }
@@ -146,14 +147,13 @@ protected:
                    Table().State().currentPlayerIndex == LudoSeat(id);
         });
     }
-    void OpponentSendsLudo(std::int32_t opCode, PacketData data) { opponent->rt->Send(opCode, std::move(data), {0}); }
     static PacketData MoveOf(const std::string& id, int seed, int from, int steps) {
         return PacketData().SetString(1, id).SetInt(2, seed).SetInt(3, from).SetInt(4, steps);
     }
     // The server has handled everything the opponent sent before (it answers a sender in order).
     void OpponentBarrier() {
         const std::size_t before = OpponentCount(ludo_wire::kState);
-        OpponentSendsLudo(ludo_wire::kState, {});
+        OpponentSends(ludo_wire::kState, {});
         ASSERT_TRUE(StepUntil([&] { return OpponentCount(ludo_wire::kState) > before; }));
         StepFrames(20);  // and anything it sent the user has had time to land
     }
@@ -162,9 +162,9 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return LudoGameController::Instance && Table().stage() == LudoGameController::Stage::WaitingForRoll; }));
         if (Table().IsMyTurn()) return;
         faces = {5, 3};
-        OpponentSendsLudo(ludo_wire::kRoll, PacketData().SetInt(1, 0));
+        OpponentSends(ludo_wire::kRoll, PacketData().SetInt(1, 0));
         ASSERT_TRUE(StepUntil([&] { return OpponentCount(ludo_wire::kRoll) == 1; }));
-        OpponentSendsLudo(ludo_wire::kNextPlayer, PacketData().SetString(1, opponent->id));
+        OpponentSends(ludo_wire::kNextPlayer, PacketData().SetString(1, opponent->id));
         ASSERT_TRUE(LudoAwaitsRollOf(user->id));
     }
     void StepFrames(int n) {
@@ -187,7 +187,7 @@ TEST_F(TableSession, WhotLinkBackWithinTheWindowCatchesUpAndPlayGoesOn) {
 
     LoseLink();
     // The opponent plays on while the user is away; the user's table cannot see it.
-    OpponentSendsWhot(whot::wire::kPick);
+    OpponentSends(whot::wire::kPick);
     ASSERT_TRUE(StepUntil([&] { return whot::Mover(OpponentLast(whot::wire::kState)) == user->id; }));
     StepSimSeconds(2);
     EXPECT_EQ(Dealer().HandOf(them), theirHand);
@@ -239,7 +239,7 @@ TEST_F(TableSession, WhotIntentsTheOpponentForgesChangeNothingOnTheUsersTable) {
         const Whot_Game::Whot_TableState before = Dealer().table;
         const std::size_t shown = Received(whot::wire::kState);
         const std::size_t answered = OpponentCount(whot::wire::kState);
-        OpponentSendsWhot(f.opCode, f.data());
+        OpponentSends(f.opCode, f.data());
         // The forger alone hears back, with the table as it was.
         ASSERT_TRUE(StepUntil([&] { return OpponentCount(whot::wire::kState) > answered; }));
         StepFrames(20);
@@ -259,10 +259,10 @@ TEST_F(TableSession, LudoLinkBackWithinTheWindowCatchesUpAndPlayGoesOn) {
 
     LoseLink();
     faces = {6, 3};
-    OpponentSendsLudo(ludo_wire::kRoll, PacketData().SetInt(1, 0));
-    OpponentSendsLudo(ludo_wire::kMove, MoveOf(opponent->id, 0, -1, 6));
-    OpponentSendsLudo(ludo_wire::kMove, MoveOf(opponent->id, 0, 0, 3));
-    OpponentSendsLudo(ludo_wire::kNextPlayer, PacketData().SetString(1, opponent->id));
+    OpponentSends(ludo_wire::kRoll, PacketData().SetInt(1, 0));
+    OpponentSends(ludo_wire::kMove, MoveOf(opponent->id, 0, -1, 6));
+    OpponentSends(ludo_wire::kMove, MoveOf(opponent->id, 0, 0, 3));
+    OpponentSends(ludo_wire::kNextPlayer, PacketData().SetString(1, opponent->id));
     ASSERT_TRUE(StepUntil([&] { return OpponentLast(ludo_wire::kNextPlayer).GetString(1) == user->id; }));
     StepSimSeconds(1);
     const int them = LudoSeat(opponent->id);
@@ -301,12 +301,12 @@ TEST_F(TableSession, LudoRollsAndMovesTheOpponentForgesChangeNothingOnTheUsersTa
 
     // Before the user's roll: a roll, a turn-over and moves, none of them the opponent's to send.
     faces = {6, 6};
-    OpponentSendsLudo(ludo_wire::kRoll, PacketData().SetInt(1, 0));
-    OpponentSendsLudo(ludo_wire::kRoll, PacketData().SetInt(1, 1));
-    OpponentSendsLudo(ludo_wire::kNextPlayer, PacketData().SetString(1, user->id));
-    OpponentSendsLudo(ludo_wire::kNextPlayer, PacketData().SetString(1, opponent->id));
-    OpponentSendsLudo(ludo_wire::kMove, MoveOf(opponent->id, 0, -1, 6));
-    OpponentSendsLudo(ludo_wire::kMove, MoveOf(user->id, 0, -1, 6));
+    OpponentSends(ludo_wire::kRoll, PacketData().SetInt(1, 0));
+    OpponentSends(ludo_wire::kRoll, PacketData().SetInt(1, 1));
+    OpponentSends(ludo_wire::kNextPlayer, PacketData().SetString(1, user->id));
+    OpponentSends(ludo_wire::kNextPlayer, PacketData().SetString(1, opponent->id));
+    OpponentSends(ludo_wire::kMove, MoveOf(opponent->id, 0, -1, 6));
+    OpponentSends(ludo_wire::kMove, MoveOf(user->id, 0, -1, 6));
     OpponentBarrier();
     EXPECT_EQ(Received(ludo_wire::kRoll), rolls);
     EXPECT_EQ(Received(ludo_wire::kMove), moves);
@@ -318,9 +318,9 @@ TEST_F(TableSession, LudoRollsAndMovesTheOpponentForgesChangeNothingOnTheUsersTa
     ASSERT_TRUE(Table().RollDice());
     ASSERT_TRUE(StepUntil([&] { return Table().stage() == LudoGameController::Stage::Offering; }));
     EXPECT_EQ(Received(ludo_wire::kRoll), rolls + 1);
-    OpponentSendsLudo(ludo_wire::kMove, MoveOf(user->id, 0, -1, 6));
-    OpponentSendsLudo(ludo_wire::kMove, MoveOf(opponent->id, 1, -1, 6));
-    OpponentSendsLudo(ludo_wire::kNextPlayer, PacketData().SetString(1, user->id));
+    OpponentSends(ludo_wire::kMove, MoveOf(user->id, 0, -1, 6));
+    OpponentSends(ludo_wire::kMove, MoveOf(opponent->id, 1, -1, 6));
+    OpponentSends(ludo_wire::kNextPlayer, PacketData().SetString(1, user->id));
     OpponentBarrier();
     EXPECT_EQ(Received(ludo_wire::kMove), moves);
     EXPECT_EQ(Received(ludo_wire::kNextPlayer), turns);

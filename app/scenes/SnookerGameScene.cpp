@@ -21,6 +21,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Theme.h"
+#include "platform/engine/ui/Tween.h"
 #include "platform/physics/scenarios/PoolTable.h"
 
 namespace ui = engine::ui;
@@ -43,15 +44,27 @@ void PlaceOverTable(GameObject& object, ui::Vec2 world) {
     rect->anchoredPosition = {screen.x / scale, screen.y / scale};
 }
 
+// Grows a widget from `from` of its size to full size, overshooting a little, as it appears.
+void PopIn(GameObject& object, float from, float seconds) {
+    auto* rect = object.GetComponent<ui::RectTransform>();
+    if (!rect) return;
+    ui::tween::Kill(*rect);
+    rect->SetLocalScale({from, from});
+    ui::tween::Scale(*rect, {1, 1}, seconds).SetEase(ui::Ease::OutBack);
+}
+
 // A pocket's button for the call of the 8: shown only while the call is due.
 class Snooker_CallPocketButtonController : public engine::Component {
 public:
     int potNumber = 1;
     ui::Vec2 at;
+    bool wasShown = false;
     void LateUpdate() override {
         PlaceOverTable(gameObject(), at);
         auto* cue = Snooker_CueController::Instance.get();
         const bool shown = cue && cue->callPocketsShown[static_cast<std::size_t>(potNumber - 1)];
+        if (shown && !wasShown) PopIn(gameObject(), 0.3f, 0.3f);
+        wasShown = shown;
         if (auto* image = gameObject().GetComponent<ui::Image>()) {
             image->color = shown ? ui::Color{0.9f, 0.15f, 0.15f, 0.55f} : ui::Color{0, 0, 0, 0};
             image->raycastTarget = shown;
@@ -64,9 +77,12 @@ class Snooker_EndBanner : public engine::Component {
 public:
     ui::Image* image = nullptr;
     ui::Text* label = nullptr;
+    bool wasShown = false;
     void LateUpdate() override {
         auto* cue = Snooker_CueController::Instance.get();
         const bool shown = cue && cue->bannerShown;
+        if (shown && !wasShown) PopIn(gameObject(), 0.2f, 0.5f);
+        wasShown = shown;
         if (image) image->color = shown ? (cue->bannerLost ? ui::Color::Rgba8(120, 30, 30, 230) : ui::Color::Rgba8(230, 180, 30, 230))
                                         : ui::Color{0, 0, 0, 0};
         if (label) label->color = shown ? ui::Color::White() : ui::Color{0, 0, 0, 0};
@@ -152,6 +168,9 @@ void BuildControls(GameObject& canvas) {
     auto& sliderCue = ui::CreateImage(power, "SliderCue", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {60, 90}}, ui::Color::Rgba8(214, 170, 110));
     auto& shot = sliderCue.AddComponent<Snooker_ShotPowerScript>();
     shot.cue = &sliderCue;
+    shot.mainObject = &power;
+    shot.shownX = 30;
+    shot.hiddenX = -120;
     shot.initialY = -10;
     shot.endY = -410;
 

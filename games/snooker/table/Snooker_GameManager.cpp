@@ -22,6 +22,7 @@ Snooker_GameManager& Snooker_GameManager::Instance() {
 
 void Snooker_GameManager::resetAllData() {
     opponentDisconnected = false;
+    opponentActive = true;
     messageTime = 0;
     wasFault = validPot = stopTimer = firstBallTouched = false;
     gamePaused = gameStarted = false;

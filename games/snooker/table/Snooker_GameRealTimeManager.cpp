@@ -6,6 +6,7 @@
 
 #include "core/CommonCanvasManager.h"
 #include "core/Global.h"
+#include "games/snooker/rules/Snooker_StaticStrings.h"
 #include "games/snooker/table/Snooker_GameManager.h"
 #include "games/snooker/table/Snooker_GameViews.h"
 #include "games/snooker/table/Snooker_Table.h"
@@ -135,6 +136,12 @@ void Snooker_GameRealTimeManager::ShowReconnecting(std::size_t, const std::strin
     if (!badge) return;
     if (reconnecting) badge->Reconnecting();
     else badge->Connected();
+    if (playerId != GM().idOpponent) return;
+    // The bubble counts down from the moment the opponent falls silent; hearing them again
+    // ends the count.
+    const bool wasActive = std::exchange(GM().opponentActive, !reconnecting);
+    if (wasActive && reconnecting)
+        if (auto* clocks = Snooker_GameControllerScript::Instance.get()) clocks->showMessage(Snooker_StaticStrings::waitingForOpponent);
 }
 
 void Snooker_GameRealTimeManager::ShowOwnChat(const std::string& message) {

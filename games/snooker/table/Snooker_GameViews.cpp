@@ -18,6 +18,8 @@
 #include "match/rules/PrizeRules.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Tween.h"
 
 namespace SNOOKER {
 namespace {
@@ -46,6 +48,18 @@ std::string ChessClock(float seconds) {
 
 // ---------------------------------------------------------------------------------------------
 // Clocks and bubble
+
+void Snooker_GameControllerScript::Awake() {
+    Instance = this;
+    auto& tick = AddSound(gameObject(), "snooker_time_tick", 0.5f);
+    tick.loop = true;
+    audioSources = {&tick};
+}
+
+void Snooker_GameControllerScript::stopSound() {
+    timeSoundsStarted = false;
+    if (!audioSources.empty() && audioSources[0]) audioSources[0]->Stop();
+}
 
 void Snooker_GameControllerScript::Start() {
     Snooker_GameManager& gm = GM();
@@ -95,7 +109,10 @@ void Snooker_GameControllerScript::RunClock(engine::ui::Image* clock, bool own) 
         return;
     }
     if (online && IsCupGame() && RunChessClock(own)) return;
-    if (clock->fillAmount < 0.25f && !timeSoundsStarted && (own || !online)) timeSoundsStarted = true;
+    if (clock->fillAmount < 0.25f && !timeSoundsStarted && (own || !online)) {
+        timeSoundsStarted = true;
+        PlayTableSound(audioSources.empty() ? nullptr : audioSources[0]);
+    }
     if (clock->fillAmount > 0) return;
     stopSound();
     gm.stopTimer = true;
@@ -151,18 +168,55 @@ void Snooker_GameControllerScript::showMessage(const std::string& message) {
 
 void Snooker_GameControllerScript::Show(const std::string& text) {
     if (messageBubbleText) messageBubbleText->text = text;
-    if (messageBubble) messageBubble->SetActive(true);
+    bubbleHiding_ = false;
+    if (messageBubble) {
+        messageBubble->SetActive(true);
+        if (auto* rect = messageBubble->GetComponent<engine::ui::RectTransform>()) {
+            engine::ui::tween::Kill(*rect);
+            rect->SetLocalScale({0.6f, 0.6f});
+            engine::ui::tween::Scale(*rect, {1, 1}, 0.25f).SetEase(engine::ui::Ease::OutBack);
+        }
+    }
     messageTime_ = engine::Time::time();
-    hideAt_ = messageTime_ + 5;
+    if (text.find(Texts::waitingForOpponent) == std::string::npos) {
+        hideAt_ = messageTime_ + 5;
+        return;
+    }
+    // The waiting text stays up, counting down, until the opponent is back or gone.
+    hideAt_ = -1;
+    waitingOpponentTime = Texts::netDisconnectTimeout;
+    if (waitingCount_.IsRunning()) StopCoroutine(waitingCount_);
+    waitingCount_ = StartCoroutine(WaitingCount());
+}
+
+engine::Routine Snooker_GameControllerScript::WaitingCount() {
+    Snooker_GameManager& gm = GM();
+    while (waitingOpponentTime > 0 && !gm.opponentActive && !gm.opponentDisconnected) {
+        co_await engine::WaitForSeconds{2};
+        waitingOpponentTime -= 1;
+        if (!gm.opponentDisconnected && messageBubbleText &&
+            messageBubbleText->text.find("disconnected from room") == std::string::npos)
+            messageBubbleText->text =
+                std::string(Texts::waitingForOpponent) + " " + std::to_string(static_cast<int>(waitingOpponentTime));
+    }
+    // A count left standing would tell of a wait that is over.
+    if (ShownText().starts_with(Texts::waitingForOpponent)) hideBubble();
 }
 
 void Snooker_GameControllerScript::hideBubble() {
     hideAt_ = -1;
-    if (messageBubble) messageBubble->SetActive(false);
+    if (!messageBubble || bubbleHiding_) return;
+    bubbleHiding_ = true;
+    auto* rect = messageBubble->GetComponent<engine::ui::RectTransform>();
+    if (!rect) return messageBubble->SetActive(false);
+    engine::ui::tween::Kill(*rect);
+    engine::GameObject* bubble = messageBubble;
+    engine::ui::tween::Scale(*rect, {0, 0}, 0.2f).SetEase(engine::ui::Ease::InQuad).OnComplete([bubble] { bubble->SetActive(false); });
 }
 
 std::string Snooker_GameControllerScript::ShownText() const {
-    if (!messageBubble || !messageBubble->activeSelf() || !messageBubbleText) return {};
+    // A bubble on its way out no longer tells anything.
+    if (!messageBubble || !messageBubble->activeSelf() || bubbleHiding_ || !messageBubbleText) return {};
     return messageBubbleText->text;
 }
 
@@ -263,8 +317,15 @@ void Snooker_PotedBallsGUIController::hidePotedBall(int i) {
         (i < 7 ? removedBallsSolid : removedBallsStriped).push_back(i);
         return;
     }
-    (*balls)[static_cast<std::size_t>(i)].shown = false;
-    moveOtherBalls();
+    // Each icon closes its own gap when it has gone, so balls potted together each close theirs.
+    engine::ui::tween::Value(*this, 1.0f, 0.0f, 0.5f, [this, i](float scale) {
+        if (balls) (*balls)[static_cast<std::size_t>(i)].scale = scale;
+    }).OnComplete([this, i] {
+        if (!balls) return;
+        (*balls)[static_cast<std::size_t>(i)].shown = false;
+        potedBallNumber = i;
+        moveOtherBalls();
+    });
 }
 
 void Snooker_PotedBallsGUIController::moveOtherBalls() {

@@ -16,6 +16,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Selectable.h"
 
@@ -41,15 +42,20 @@ public:
     float totalclock1 = 180, totalclock2 = 180;
     int myclock_int = 0;
     std::function<void(int seconds)> sendTotalClock;
+    // The count the bubble shows while the opponent is unheard.
+    float waitingOpponentTime = 0;
 
-    void Awake() override { Instance = this; }
+    // The time-warning tick.
+    std::vector<engine::audio::AudioSource*> audioSources;
+
+    void Awake() override;
     void Start() override;
     void Update() override;
 
     void resetTimers(int currentTimer, bool showMessageBool);
     void showMessage(const std::string& message);
     void hideBubble();
-    void stopSound() { timeSoundsStarted = false; }
+    void stopSound();
     // The text the bubble shows now; "" while hidden.
     std::string ShownText() const;
 
@@ -58,12 +64,15 @@ private:
     // True when the clock ran out and ended the game.
     bool RunChessClock(bool own);
     void Show(const std::string& text);
+    engine::Routine WaitingCount();
+    engine::RoutineHandle waitingCount_;
     struct Held {
         float due;
         std::string text;
     };
     std::vector<Held> held_;
     float messageTime_ = -1000;
+    bool bubbleHiding_ = false;
     float hideAt_ = -1;
 };
 
@@ -110,6 +119,7 @@ public:
     struct Icon {
         bool shown = false;
         float x = 0;  // from the rack's origin, in icon units
+        float scale = 1;
     };
     // Icon k stands for ball k + 1; index 7 (the 8-ball) stays empty.
     std::optional<std::array<Icon, 15>> balls;

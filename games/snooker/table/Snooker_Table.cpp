@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/Global.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "games/snooker/rules/SnookerIntents.h"
 #include "games/snooker/rules/Snooker_StaticStrings.h"
 #include "games/snooker/table/Snooker_GameManager.h"
@@ -17,6 +18,7 @@
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Tween.h"
 
 namespace SNOOKER {
 namespace {
@@ -52,6 +54,14 @@ ui::Vec2 ToWorld(ui::Vec2 screen) { return TableCamera().ScreenToWorldPoint(scre
 
 protocol::Vector3 ToWire(Vec3 v) { return {v.x, v.y, v.z}; }
 
+// The sounds' measure of how hard something moves: the sum of its velocity's parts.
+template <class V>
+float Speed(V v) {
+    return std::abs(v.x) + std::abs(v.y) + std::abs(v.z);
+}
+
+enum TableSound { kTurnSound, kGameStartSound, kFoulSound, kGameOverSound };
+
 // What the other device streams is shown, never trusted: a number that is not finite would
 // poison the physics, so such a packet is dropped.
 bool Finite(protocol::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -76,16 +86,71 @@ float Wrap360(float degrees) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Sounds
+
+engine::audio::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float seconds) {
+    auto& source = object.AddComponent<engine::audio::AudioSource>();
+    source.clip = engine::audio::AudioClips::Get(clip, seconds);
+    return source;
+}
+
+void PlayTableSound(engine::audio::AudioSource* source, float volume) {
+    if (!source || !Global::IsSoundEffect) return;
+    source->volume = std::clamp(volume, 0.0f, 1.0f);
+    source->Play();
+}
+
+void Snooker_LockZPosition::Awake() {
+    audioSources = {&AddSound(gameObject(), "snooker_ball_on_ball", 0.08f), &AddSound(gameObject(), "snooker_pocket", 0.25f),
+                    &AddSound(gameObject(), "snooker_cushion", 0.1f)};
+}
+
+// Louder the faster the balls meet.
+void Snooker_LockZPosition::OnContact(const ContactEvent& e, bool active) {
+    const std::string& other = e.other->Tag();
+    if (e.kind == EventKind::TriggerEnter) {
+        if (active && other.rfind("Pot", 0) == 0) PlayTableSound(audioSources[1]);
+        return;
+    }
+    if (e.kind != EventKind::CollisionEnter) return;
+    const float speed = Speed(e.self->LinearVelocity());
+    if (other == "bumper") {
+        PlayTableSound(audioSources[2], speed * 0.125f);
+    } else if (other.find("Ball") != std::string::npos) {
+        if (active) {
+            PlayTableSound(audioSources[0], std::min(speed, Speed(e.other->LinearVelocity())) / 10);
+        } else if (!ballInactivePlayedAudio) {
+            ballInactivePlayedAudio = true;
+            PlayTableSound(audioSources[0], 0.6f);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Balls
 
 void Snooker_SpawnBallsScript::Awake() {
     Instance = this;
     table = std::make_unique<PoolTable>();
+    for (int n = 0; n < kBallCount; ++n) {
+        auto& ball = engine::GameObject::Create(table->Ball(n).Tag());
+        balls[static_cast<std::size_t>(n)] = &ball.AddComponent<Snooker_LockZPosition>();
+    }
     table->SetEventObserver([this](const ContactEvent& e) {
         if (e.kind == EventKind::CollisionEnter) recorder.OnCollision(e.self->Tag(), e.other->Tag());
         if (e.kind == EventKind::TriggerEnter) recorder.OnTrigger(e.self->Tag(), e.other->Tag());
+        OnContact(e);
     });
     engine::Physics::AddFixedUpdate(*this, [this] { FixedStep(); });
+}
+
+void Snooker_SpawnBallsScript::OnContact(const ContactEvent& e) {
+    for (int n = 0; n < kBallCount; ++n) {
+        if (e.self != &table->Ball(n)) continue;
+        // The table marks a pot after its observer: a ball still in play here is dropping now.
+        if (Snooker_LockZPosition* ball = balls[static_cast<std::size_t>(n)]) ball->OnContact(e, !table->Potted(n));
+        return;
+    }
 }
 
 void Snooker_SpawnBallsScript::Start() {
@@ -163,7 +228,12 @@ std::vector<TablePoint> Snooker_SpawnBallsScript::ObjectBalls(bool onTableOnly) 
 // ---------------------------------------------------------------------------------------------
 // Cue controller
 
-void Snooker_CueController::Awake() { Instance = this; }
+void Snooker_CueController::Awake() {
+    Instance = this;
+    tableAudioSources = {&AddSound(gameObject(), "snooker_turn"), &AddSound(gameObject(), "snooker_game_start", 0.6f),
+                         &AddSound(gameObject(), "snooker_foul", 0.45f), &AddSound(gameObject(), "snooker_game_over", 0.8f)};
+    audioSources = {&AddSound(gameObject(), "snooker_shot", 0.15f)};
+}
 
 bool Snooker_CueController::IsOnline() const { return GM().callPocketBlack; }
 
@@ -223,9 +293,11 @@ void Snooker_CueController::StartGame() {
         canShowControllers = true;
         Later(0.5f, [this] { ShowAllControllers(); });
         if (Power()) Power()->Show(true);
+        PlayTableSound(tableAudioSources[kTurnSound]);
     } else if (Power()) {
         Power()->Show(false);
     }
+    PlayTableSound(tableAudioSources[kGameStartSound]);
     if (Clocks()) Clocks()->resetTimers(gm.roomOwner || !IsOnline() ? 1 : 2, false);
 }
 
@@ -255,6 +327,7 @@ void Snooker_CueController::ResetTurnFlags() {
 
 void Snooker_CueController::setMyTurn(bool showTurnMessage) {
     Snooker_GameManager& gm = GM();
+    PlayTableSound(tableAudioSources[kTurnSound]);
     hidePocketButtons();
     if (Clocks()) Clocks()->resetTimers(1, showTurnMessage);
     ResetTurnFlags();
@@ -290,6 +363,7 @@ void Snooker_CueController::setOpponentTurn() {
 
 void Snooker_CueController::setTurnOffline(bool showTurnMessage) {
     Snooker_GameManager& gm = GM();
+    PlayTableSound(tableAudioSources[kTurnSound]);
     hidePocketButtons();
     const bool decided = IsOver(gm.match);
     if (gm.wasFault) {
@@ -407,6 +481,7 @@ void Snooker_CueController::Strike() {
     const Vec3 cue = spawn.table->Ball(kCueBall).Position();
     spawn.recorder.Take();
     spawn.table->Strike(force, offset);
+    PlayTableSound(audioSources.back(), Speed(force) / 1.8f);
     if (Clocks()) Clocks()->stopSound();
     ballsInMovement = true;
     ballHandVisible = false;
@@ -460,6 +535,7 @@ void Snooker_CueController::checkShot() {
 
 void Snooker_CueController::DecideGame(bool shooterWon) {
     Snooker_GameManager& gm = GM();
+    PlayTableSound(tableAudioSources[kGameOverSound]);
     HideAllControllers();
     ballHandVisible = false;
     if (Power()) Power()->Show(false);
@@ -581,8 +657,9 @@ void Snooker_CueController::R_CallPocked(int index) {
 
 // The watcher's replay of the shooter's stream.
 
-void Snooker_CueController::R_FirstShot(const wire::ShotImpulse&) {
+void Snooker_CueController::R_FirstShot(const wire::ShotImpulse& shot) {
     if (isServer) return;
+    replayShotVolume_ = Finite(shot.force) ? Speed(shot.force) / 1.8f : 0;
     replayBuffer_.clear();
     replayStarted_ = false;
     received_ = 0;
@@ -591,6 +668,8 @@ void Snooker_CueController::R_FirstShot(const wire::ShotImpulse&) {
 }
 
 void Snooker_CueController::StartReplay() {
+    PlayTableSound(audioSources.back(), replayShotVolume_);
+    if (Clocks()) Clocks()->stopSound();
     replayStarted_ = true;
     replayPhase_ = 1;
     ballsInMovement = true;
@@ -698,6 +777,8 @@ void Snooker_CueController::LayPendingTable() {
     if (!hadTypes && m.playersHaveTypes && Rack()) Rack()->showPotedBalls(gm.ownSolids());
     const bool iShot = table.shooter == gm.idMy;
     gm.faultMessage = table.faultMessage;
+    if (iShot && !IsOver(m) && !table.faultMessage.empty() && table.faultMessage != Texts::runOutOfTime)
+        PlayTableSound(tableAudioSources[kFoulSound]);
     if (IsOver(m)) {
         HideAllControllers();
         ballHandVisible = false;
@@ -715,6 +796,7 @@ void Snooker_CueController::LayPendingTable() {
 }
 
 void Snooker_CueController::R_GameFinish(bool isOpponent) {
+    PlayTableSound(tableAudioSources[kGameOverSound]);
     HideAllControllers();
     ballHandVisible = false;
     bannerShown = true;
@@ -793,7 +875,15 @@ void Snooker_ShotPowerScript::MoveCue(float y) {
     if (auto* c = Snooker_CueController::Instance.get()) c->cuePullBack = std::min(0.5f, (initialY - y) * 0.5f / 100);
 }
 
-void Snooker_ShotPowerScript::Show(bool show) { visible = show; }
+void Snooker_ShotPowerScript::Show(bool show) {
+    const bool changed = show != visible;
+    visible = show;
+    auto* rect = mainObject ? mainObject->GetComponent<ui::RectTransform>() : nullptr;
+    if (!rect || !changed) return;
+    ui::tween::Kill(*rect);
+    ui::tween::Value(*rect, rect->anchoredPosition.x, show ? shownX : hiddenX, 0.3f, [rect](float x) { rect->anchoredPosition.x = x; })
+        .SetEase(show ? ui::Ease::OutBack : ui::Ease::InQuad);
+}
 
 void Snooker_ShotPowerScript::OnPointerDown(ui::PointerEventData& e) {
     mouseDown = true;

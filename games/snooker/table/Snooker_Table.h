@@ -20,12 +20,29 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/physics/scenarios/PoolTable.h"
 
 namespace SNOOKER {
 
 class Snooker_CueController;
+
+// A source for one of the table's generated sounds, on `object`.
+engine::audio::AudioSource& AddSound(engine::GameObject& object, const std::string& clip, float seconds = 0.3f);
+// Plays it from the start at `volume`, kept within 0 to 1, while sound effects are on.
+void PlayTableSound(engine::audio::AudioSource* source, float volume = 1);
+
+// A ball's own sounds, on the object named as its tag: 0 ball on ball, 1 pocket, 2 cushion.
+class Snooker_LockZPosition : public engine::Component {
+public:
+    std::array<engine::audio::AudioSource*, 3> audioSources{};
+    bool ballInactivePlayedAudio = false;
+
+    void Awake() override;
+    // A contact of this ball's body after the physics step; `active` while it is in play.
+    void OnContact(const physics::ContactEvent& e, bool active);
+};
 
 // The balls: index 0 the cue ball ("WhiteBall"), n the ball tagged "Ball" n, on the same
 // pool-table scenario the server replays strikes on, stepped once per physics step of the scene.
@@ -54,6 +71,9 @@ public:
     std::vector<TablePoint> ObjectBalls(bool onTableOnly) const;
     // The shot's rule events as the table recorded them since the strike.
     ShotRecorder recorder;
+    // Ball n's sounds.
+    std::array<Snooker_LockZPosition*, kBallCount> balls{};
+    void OnContact(const physics::ContactEvent& e);
     std::uint64_t physicsSteps = 0;
 
 private:
@@ -115,6 +135,10 @@ public:
         std::function<void(const std::string&)> FaultMessage;
         std::function<void(bool isMine)> GameFinish;
     } send;
+
+    // The table's sounds: 0 turn, 1 game start, 2 foul, 3 game over; and the cue's own, the shot.
+    std::array<engine::audio::AudioSource*, 4> tableAudioSources{};
+    std::vector<engine::audio::AudioSource*> audioSources;
 
     void Awake() override;
     void Update() override;
@@ -178,6 +202,7 @@ private:
     std::optional<wire::Table> pendingTable_;
     float waitingTable_ = 0;
     bool replayStarted_ = false;
+    float replayShotVolume_ = 0;
     int replayPhase_ = 0;
     int received_ = 0;
     struct Pending {
@@ -213,6 +238,8 @@ class Snooker_ShotPowerScript : public engine::Component, public engine::ui::Poi
 public:
     static inline engine::Ref<Snooker_ShotPowerScript> Instance;
     engine::GameObject* cue = nullptr;  // the slider cue
+    engine::GameObject* mainObject = nullptr;  // the power panel, slid in while the player may shoot
+    float shownX = 0, hiddenX = -200;         // the panel's anchored x in and out of the screen
     float initialY = 0, endY = -400;    // canvas units along the slider
     bool mouseDown = false;
     bool deactivateDone = false;

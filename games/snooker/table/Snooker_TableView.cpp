@@ -207,7 +207,7 @@ void Snooker_TableView::Draw(engine::render::Painter& painter) {
         for (int k = 0; k < 15; ++k) {
             const auto& icon = (*rack->balls)[static_cast<std::size_t>(k)];
             if (k == 7 || !icon.shown) continue;
-            DrawBall(painter, origin + Vec2{icon.x * unit * 2, 0}, unit * 0.9f, k + 1);
+            if (icon.scale > 0) DrawBall(painter, origin + Vec2{icon.x * unit * 2, 0}, unit * 0.9f * icon.scale, k + 1);
         }
         if (rack->isAddBlackBall_my) DrawBall(painter, origin + Vec2{rack->blackBallMy * unit * 2, 0}, unit * 0.9f, kEightBall);
         if (rack->isAddBlackBall_opponent)

@@ -26,6 +26,7 @@
 #include "platform/engine/render/Renderer.h"
 #include "platform/engine/testing/UiHarness.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Screen.h"
 #include "tests/app/snooker/SnookerStrokes.h"
 #include "tests/support/ShellFixture.h"
@@ -330,6 +331,160 @@ TEST_F(SnookerTable, ACupGamesChessClockRunsOnlyInTheOwnTurnAndIsSentInWholeSeco
     EXPECT_EQ(harness::TextOf("Canvas_GamePlay/Panel_Top/AvatarClock1/TXT_PlayingTime"), "02:49");
     EXPECT_EQ(sent.back(), 169);
     EXPECT_EQ(sent.size(), 11u);
+}
+
+TEST_F(SnookerTable, AnUnheardOpponentGetsACountdownThatEndsWhenTheyAreBackOrGone) {
+    Enter(true);
+    auto receive = [&](std::int32_t opCode, const protocol::PacketData& data) {
+        Snooker_GameRealTimeManager::Instance->ReceiveRTPacket({opCode, 0, data});
+    };
+    wire::Start start;
+    start.breaker = "me";
+    for (int n = 0; n < kBallCount; ++n) start.balls[static_cast<std::size_t>(n)] = {Ball(n).x, Ball(n).y, kBallPlaneZ};
+    receive(protocol::opcode::kStartGame, wire::WriteStart(start));
+    ASSERT_TRUE(BubbleShows("You are breaking, good luck"));
+    // The server echoes who it hears; the wall clock moves only when told.
+    auto heard = [&](std::vector<std::string> ids) {
+        fx->harness().clock().Advance(1000);
+        for (const std::string& id : ids) receive(protocol::opcode::kOnlineStatus, protocol::PacketData().SetString(3, id));
+        fx->harness().StepSeconds(0.6);
+    };
+    auto silentOpponent = [&] {
+        for (int i = 0; i < 3; ++i) heard({"me"});
+    };
+    silentOpponent();
+    EXPECT_FALSE(GM().opponentActive);
+    EXPECT_TRUE(BubbleShows("Waiting for your opponent"));
+    // One down every two game seconds (one real second at the table's time scale), and the
+    // text stays up past the usual five seconds of a message.
+    EXPECT_TRUE(BubbleShows("Waiting for your opponent 44"));
+    fx->harness().StepSeconds(1);
+    EXPECT_EQ(Bubble(), "Waiting for your opponent 43");
+    fx->harness().StepSeconds(4);
+    EXPECT_EQ(Bubble(), "Waiting for your opponent 39");
+
+    // Heard again: the count stops and the bubble goes.
+    heard({"me", "bo"});
+    EXPECT_TRUE(GM().opponentActive);
+    EXPECT_TRUE(fx->StepUntil([&] { return Bubble().empty(); }, 60 * 3));
+
+    // Silent again, then gone from the match by the server's state reply: the count starts
+    // afresh and stops where it was.
+    silentOpponent();
+    EXPECT_TRUE(BubbleShows("Waiting for your opponent 44"));
+    wire::StateReply state;
+    state.playersInMatch = {"me"};
+    receive(wire::kState, wire::WriteState(state));
+    EXPECT_TRUE(GM().opponentDisconnected);
+    const std::string last = Bubble();
+    bool countedOn = false;
+    EXPECT_TRUE(fx->StepUntil(
+        [&] {
+            countedOn |= !Bubble().empty() && Bubble() != last;
+            return Bubble().empty();
+        },
+        60 * 3));
+    EXPECT_FALSE(countedOn);
+}
+
+TEST_F(SnookerTable, BallsSoundOnContactAsLoudAsTheyMeetAndTheBreakIsHeard) {
+    Enter();
+    ASSERT_TRUE(ReadyToShoot());
+    Snooker_SpawnBallsScript& spawn = *Snooker_SpawnBallsScript::Instance;
+    auto body = [&](const std::string& tag) -> physics::Body* {
+        for (physics::Body* b : Table().GetWorld().Bodies())
+            if (b->Tag() == tag) return b;
+        return nullptr;
+    };
+    auto stopAll = [&] {
+        for (Snooker_LockZPosition* ball : spawn.balls)
+            for (auto* source : ball->audioSources) source->Stop();
+    };
+    enum Sound { kNone = -1, kBallOnBall, kPocket, kCushion };
+    using physics::EventKind;
+    const struct {
+        const char* name;
+        const char* other;
+        EventKind kind;
+        physics::Vec3 velocity, otherVelocity;
+        int sound;
+        float volume;
+    } contacts[] = {
+        {"a cushion, by the ball's own speed", "bumper", EventKind::CollisionEnter, {4, -2, 0}, {}, kCushion, 0.75f},
+        {"a cushion hit hard, at most full", "bumper", EventKind::CollisionEnter, {9, 0, 0}, {}, kCushion, 1.0f},
+        {"another ball, by the slower of the two", "Ball5", EventKind::CollisionEnter, {2, 1, 0}, {-0.5f, 0, 0}, kBallOnBall, 0.05f},
+        {"a pocket", "Pot2", EventKind::TriggerEnter, {1, 1, 0}, {}, kPocket, 1.0f},
+        {"the outer wall", "wall", EventKind::CollisionEnter, {4, 0, 0}, {}, kNone, 0},
+        {"leaving a cushion", "bumper", EventKind::CollisionExit, {4, 0, 0}, {}, kNone, 0},
+    };
+    for (const auto& c : contacts) {
+        SCOPED_TRACE(c.name);
+        stopAll();
+        physics::Body& self = Table().Ball(3);
+        physics::Body* other = body(c.other);
+        ASSERT_NE(other, nullptr);
+        self.SetLinearVelocity(c.velocity);
+        if (other->Tag() == "Ball5") other->SetLinearVelocity(c.otherVelocity);
+        spawn.OnContact({c.kind, &self, other, {}, {}});
+        self.SetLinearVelocity({});
+        other->SetLinearVelocity({});
+        const auto& sources = spawn.balls[3]->audioSources;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(sources[static_cast<std::size_t>(k)]->isPlaying(), k == c.sound) << k;
+        if (c.sound != kNone) {
+            EXPECT_NEAR(sources[static_cast<std::size_t>(c.sound)]->volume, c.volume, 1e-5f);
+        }
+        EXPECT_FALSE(spawn.balls[5]->audioSources[kBallOnBall]->isPlaying());
+    }
+
+    // A real break: the cue's strike, the cue ball meeting the rack, balls on the cushions.
+    stopAll();
+    AimAt(0);
+    Strike(600);
+    EXPECT_TRUE(Cue().audioSources.back()->isPlaying());
+    EXPECT_GT(Cue().audioSources.back()->volume, 0.5f);
+    bool cueBallMet = false, cushion = false;
+    ASSERT_TRUE(fx->StepUntil(
+        [&] {
+            cueBallMet |= spawn.balls[kCueBall]->audioSources[kBallOnBall]->isPlaying();
+            for (Snooker_LockZPosition* ball : spawn.balls) cushion |= ball->audioSources[kCushion]->isPlaying();
+            return !Cue().dataSent && !Cue().ballsInMovement;
+        },
+        60 * 60));
+    EXPECT_TRUE(cueBallMet);
+    EXPECT_TRUE(cushion);
+}
+
+TEST_F(SnookerTable, ThePowerPanelSlidesAwayForTheShotAndPottedIconsShrinkBeforeTheGapCloses) {
+    Enter();
+    ASSERT_TRUE(ReadyToShoot());
+    auto panelX = [] { return harness::FindByPath("Canvas_GamePlay/Panel_Power")->GetComponent<ui::RectTransform>()->anchoredPosition.x; };
+    EXPECT_FLOAT_EQ(panelX(), 30);
+    AimAt(0);
+    Strike(600);
+    fx->harness().StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(panelX(), -120);
+    ASSERT_TRUE(ShotEnded());
+    ASSERT_TRUE(ReadyToShoot());
+    EXPECT_FLOAT_EQ(panelX(), 30);
+
+    // The user owns the solids; balls 2 and 5 drop in the same shot. Each icon shrinks away
+    // and then closes its own gap, so the others end as if both had gone before the rack.
+    Snooker_PotedBallsGUIController& rack = *Snooker_PotedBallsGUIController::Instance;
+    rack.showPotedBalls(true);
+    rack.hidePotedBall(4);
+    rack.hidePotedBall(1);
+    fx->Step(2);
+    const auto& icons = *rack.balls;
+    EXPECT_TRUE(icons[1].shown);
+    EXPECT_GT(icons[1].scale, 0);
+    EXPECT_LT(icons[1].scale, 1);
+    EXPECT_FLOAT_EQ(icons[0].x, -5);
+    fx->harness().StepSeconds(0.5);
+    EXPECT_FALSE(icons[1].shown);
+    EXPECT_FALSE(icons[4].shown);
+    const int left[] = {0, 2, 3, 5, 6};
+    const float at[] = {-4, -3.5f, -3, -2.5f, -2};
+    for (int k = 0; k < 5; ++k) EXPECT_FLOAT_EQ(icons[static_cast<std::size_t>(left[k])].x, at[k]) << "icon " << left[k];
 }
 
 TEST_F(SnookerTable, TheRackedTableShowsAllBallsTheCueAndTheHud) {

@@ -449,4 +449,18 @@ TEST(SeasonLobbyTest, OffScreenRenderOfTheDailyBoard) {
     EXPECT_TRUE(engine::render::testing::Near(frame.At(635, 225), theme.medals[2])) << "the third place's medal";
 }
 
+TEST(SeasonLobbyTest, OffScreenRenderOfTheProfilePage) {
+    auto renderer = engine::render::Renderer::CreateOffscreen(960, 540);
+    LobbyFixture f;
+    ASSERT_TRUE(f.Click("Panel_Mode/BTN_Profile"));
+    f.Step(5);
+    renderer->RenderFrame();
+    if (const char* dump = std::getenv("TARMOLIN_RENDER_DUMP")) renderer->Capture(std::string(dump) + "/SeasonProfile.png");
+    auto frame = renderer->Capture();
+    const auto& theme = engine::ui::Theme::Current();
+    // The avatar in its frame on the left, the avatar button under it.
+    EXPECT_TRUE(engine::render::testing::Near(frame.At(152, 330), theme.row)) << "the avatar's frame";
+    EXPECT_TRUE(engine::render::testing::Near(frame.At(135, 205), theme.button)) << "the avatar button";
+}
+
 }  // namespace

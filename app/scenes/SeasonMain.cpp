@@ -129,8 +129,10 @@ void BuildSeasonMain(engine::GameObject& canvas, const AppConfig& config, const 
     Button(rule, "BTN_Close", "OK", ui::Centre(240, 90, 0, -220), [&rule] { rule.SetActive(false); }, c);
 
     auto back = [&c] { c.Show_Mode(); };
-    c.Panel_Friend = Page(canvas, "Panel_Friend", "Friends");
-    Button(*c.Panel_Friend, "BTN_Back", "BACK", ui::Centre(240, 90, -800, 330), back, c);
+    auto& friends = BuildFriendPage(canvas);
+    friends.SetActive(false);
+    c.Panel_Friend = friends;
+    Button(friends, "BTN_Back", "BACK", ui::Centre(220, 80, -820, 420), back, c);
     c.Panel_Profile = BuildSeasonProfilePage(canvas, config, back, c);
     c.Panel_Setting = BuildSettingsPage(canvas, config, back, c);
     c.Panel_More = BuildMoneyPage(canvas, config.services, back, c, config.chatUrl);

@@ -91,6 +91,8 @@ void Normal_Main_Friend::Start() {
 }
 
 void Normal_Main_Friend::OnEnable() {
+    // A match scene holds two friend pages (normal and championship): the rows talk to the one shown.
+    Instance = this;
     if (Input_SearchKey) Input_SearchKey->SetTextWithoutNotify("");
     keyword = "";
     time_count = 0;

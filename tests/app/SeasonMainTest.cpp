@@ -178,3 +178,21 @@ TEST(SeasonMainTest, TheTopBarReportsTheMainSceneAndItsRefreshMarkStopsOnAnyRepl
 }
 
 }  // namespace
+
+TEST(SeasonMainTest, TheFriendPageIsTheFriendSearchAndOpensOnlyAfterAFirstDeposit) {
+    for (const bool deposited : {false, true}) {
+        SCOPED_TRACE(deposited ? "deposited" : "no deposit");
+        Global::FirstDeposit = deposited;
+        SeasonMain f(2400);
+        f.CloseRules();
+        ASSERT_TRUE(f.Click("Panel_Mode/BTN_Friend"));
+        f.Step();
+        EXPECT_EQ(f.On("Panel_Friend"), deposited);
+        if (!deposited) continue;
+        EXPECT_TRUE(harness::CanReach("Canvas_Competition/Panel_Friend/Input_SearchKey"));
+        EXPECT_TRUE(harness::CanReach("Canvas_Competition/Panel_Friend/BTN_Search"));
+        ASSERT_TRUE(f.Click("Panel_Friend/BTN_Back"));
+        EXPECT_TRUE(f.StepUntil([&] { return f.On("Panel_Mode"); }));
+    }
+    Global::FirstDeposit = false;
+}

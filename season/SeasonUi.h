@@ -29,5 +29,8 @@ inline void Bind(const engine::Component& owner, const engine::Ref<engine::ui::B
 // A shot of the screen through the share sheet, with the championship's invitation and the
 // product site's address.
 void ShareScreen(engine::Component& owner);
+// The invitation: the screen as it stands (there is no art for an invitation picture) with the
+// invitation's own text.
+void ShareInvite(engine::Component& owner);
 
 }  // namespace season::view

@@ -58,6 +58,7 @@ void BottomBar(engine::GameObject& canvas, Season_Home_Manager& lobby) {
     bottom.BTN_Back = NewButton(bar, "BTN_Back", "BACK", ui::Centre(200, 90, -820, 0));
     bottom.TXT_SeasonName = NewText(bar, "TXT_SeasonName", ui::Centre(400, 60, -500, 0), 32);
     auto& social = ui::MakePassThroughPanel(bar, "Social_Box", ui::Centre(560, 100, -380, 0));
+    bottom.BTN_Invite = NewButton(bar, "BTN_Invite", "INVITE", ui::Centre(130, 90, -30, 0));
     bottom.Social_Box = social;
     const auto links = ui::RowCells(80, {170, 170, 170}, 15);
     bottom.BTN_Facebook = NewButton(social, "BTN_Facebook", "FACEBOOK", links[0]);

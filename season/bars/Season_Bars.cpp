@@ -88,6 +88,7 @@ void Season_Bottom::Start() {
     Bind(*this, BTN_Instagram, [] { Normal_Bottom::Open_WebBrowser(Global::URL_Instagram); });
     Bind(*this, BTN_Twitter, [] { Normal_Bottom::Open_WebBrowser(Global::URL_Twitter); });
     Bind(*this, BTN_CustomerCare, [] { Lobby(&Season_Home_Manager::Show_CustomSupport); });
+    Bind(*this, BTN_Invite, [this] { season::view::ShareInvite(*this); });
     if (Global::UserStatus == 6 && Social_Box) Social_Box->SetActive(false);
 }
 

@@ -116,6 +116,7 @@ TEST(SeasonLobbyTest, ARegisteredPlayerGoesFromTheModePageToEveryPageAndBack) {
     EXPECT_TRUE(f.Page("Panel_Top") && f.Page("Panel_Bottom"));
     // The mode page's back button is the way out to the chooser, there while normal mode is open.
     EXPECT_TRUE(f.Page("Panel_Bottom/BTN_Back"));
+    EXPECT_TRUE(harness::CanReach("Canvas_Competition/Panel_Bottom/BTN_Invite"));
     struct Case {
         const char* button;
         const char* page;

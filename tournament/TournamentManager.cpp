@@ -44,32 +44,32 @@ void TournamentManager::OnEnable() {
 void TournamentManager::OnDisable() { listeners_.clear(); }
 
 void TournamentManager::Start() {
-    if (!spec_.gameTypeIcons) return;
+    if (!cupRow_.gameTypeIcons) return;
     const bool kickOff = SOCCER::Global_Soccer::GameType_Base == SOCCER::GAME_TYPE::KICKOFF;
     shell::SetActive(IMG_KickOff, kickOff);
     shell::SetActive(IMG_Penalty, !kickOff);
 }
 
 void TournamentManager::Update() {
-    if (spec_.finalLabels) Show_FinalWinner();
-    if (spec_.ludoSlots) Show_QuarterWinner();
+    if (cupRow_.finalLabels) Show_FinalWinner();
+    if (cupRow_.ludoSlots) Show_QuarterWinner();
 }
 
 void TournamentManager::StartTournament() {
-    if (spec_.resetMatch) spec_.resetMatch();
-    if (spec_.resetsPhysics) Global::Set_Physics_Default();
-    if (spec_.finalLabels) {
+    if (cupRow_.resetMatch) cupRow_.resetMatch();
+    if (cupRow_.resetsPhysics) Global::Set_Physics_Default();
+    if (cupRow_.finalLabels) {
         SetText(TXT_FINAL_WIN_1, "");
         SetText(TXT_FINAL_WIN_2, "");
     }
-    const auto [first, second] = tournament::PrizePair(spec_);
+    const auto [first, second] = tournament::PrizePair(cupRow_);
     SetText(TXT_PRIZE_1st, "1st - \xE2\x82\xA6" + std::to_string(first));
     SetText(TXT_PRIZE_2nd, "2nd - \xE2\x82\xA6" + std::to_string(second));
-    if (spec_.sendsWinAmounts) win_amounts = std::to_string(first) + "/" + std::to_string(second);
-    if (spec_.ludoSlots) winner_quarter = {};
+    if (cupRow_.sendsWinAmounts) win_amounts = std::to_string(first) + "/" + std::to_string(second);
+    if (cupRow_.ludoSlots) winner_quarter = {};
     roundItemList = {{}, {ITEMS_1_0, ITEMS_1_1, ITEMS_1_2, ITEMS_1_3}, {ITEMS_2_0, ITEMS_2_1}, {ITEMS_3_0}};
     isStopGetData = false;
-    StartLoad(spec_.firstLoadDelay);
+    StartLoad(cupRow_.firstLoadDelay);
     if (CommonCanvasManager::Instance) CommonCanvasManager::Instance->Hide_Loading();
 }
 
@@ -87,13 +87,13 @@ engine::Routine TournamentManager::Get_TournamentData(float timelimit) {
     backend::Client* client = shell::BackendClient();
     if (!client) co_return;
     backend::LogEventRequest(*client)
-        .SetEventKey(spec_.loadEvent)
-        .SetEventAttribute("TournamentID", *ContextOf(spec_.game).TOURNAMENT_ID)
+        .SetEventKey(cupRow_.loadEvent)
+        .SetEventAttribute("TournamentID", *ContextOf(cupRow_.game).TOURNAMENT_ID)
         .Send(ReplyTo(*this, &TournamentManager::OnBracketReply));
 }
 
 void TournamentManager::OnBracketReply(const backend::Reply& reply) {
-    const MatchContext context = ContextOf(spec_.game);
+    const MatchContext context = ContextOf(cupRow_.game);
     if (reply.HasErrors()) {
         shell::LogErrors(reply.GetErrors());
         if (++Count_Recall_Load >= Global::COUNT_SERVER_RECALL) {
@@ -124,7 +124,7 @@ void TournamentManager::OnBracketReply(const backend::Reply& reply) {
 }
 
 void TournamentManager::Show_Tournament() {
-    if (spec_.finalLabels) {
+    if (cupRow_.finalLabels) {
         SetText(TXT_FINAL_WIN_1, "");
         SetText(TXT_FINAL_WIN_2, "");
     }
@@ -132,7 +132,7 @@ void TournamentManager::Show_Tournament() {
         engine::Log::Info("Check Logic!");
         return;
     }
-    if (spec_.ludoSlots) winner_quarter = {};
+    if (cupRow_.ludoSlots) winner_quarter = {};
     winner_final_index = 0;
     winner_final = "";
     bool userSeen = false;
@@ -142,7 +142,7 @@ void TournamentManager::Show_Tournament() {
             if (!entry) engine::Log::Info("No Data" + std::to_string(round) + "_" + std::to_string(g));
             const std::string winner = entry ? entry->winner : "";
             const std::vector<std::string> ids = entry ? entry->participants : std::vector<std::string>{};
-            if (spec_.groupTiles && round == 1) {
+            if (cupRow_.groupTiles && round == 1) {
                 if (static_cast<std::size_t>(g) < ITEM_QUARTER_GROUP_LIST.size() && ITEM_QUARTER_GROUP_LIST[g])
                     ITEM_QUARTER_GROUP_LIST[g]->Set_Value(ids, winner);
                 continue;
@@ -166,7 +166,7 @@ void TournamentManager::Show_Tournament() {
                     else if (Contains(ids, Global::UserId)) StartCoroutine(Show_SecondWinner());
                 }
             }
-            if (round == 1 && spec_.ludoSlots) winner_quarter[static_cast<std::size_t>(g)] = winner;
+            if (round == 1 && cupRow_.ludoSlots) winner_quarter[static_cast<std::size_t>(g)] = winner;
         }
     }
     if (!userSeen) shell::SetActive(BTN_BACK, true);
@@ -177,10 +177,10 @@ void TournamentManager::Check_Tournament_Local() {
     if (next.kind == tournament::NextGame::Kind::Wait) return;
     isStopGetData = true;
     if (next.kind == tournament::NextGame::Kind::Walkover) return;
-    const MatchContext context = ContextOf(spec_.game);
+    const MatchContext context = ContextOf(cupRow_.game);
     StopCoroutine(routine_matchMaking);
     routine_matchMaking = StartCoroutine(MatchMakingRequest(
-        spec_.shortCode,
+        cupRow_.shortCode,
         *context.TOURNAMENT_ID + "_" + std::to_string(*context.TOURNAMENT_Round) + "_" + std::to_string(*context.TOURNAMENT_Group)));
 }
 
@@ -188,16 +188,16 @@ engine::Routine TournamentManager::MatchMakingRequest(std::string matchshortcode
     co_await engine::WaitForSeconds{0.3f};
     const auto& stakes = Global::BetPlaceList;
     if (std::find(stakes.begin(), stakes.end(), Global::BetPlace) == stakes.end() || Global::MaxPlayers <= 0) co_return;
-    if (spec_.oneWinner) DICE::Global_Dice::Game_Count_Winner = 1;
+    if (cupRow_.oneWinner) DICE::Global_Dice::Game_Count_Winner = 1;
     PlayerNames.clear();
     PlayerIds.clear();
     PlayerPeerIds.clear();
-    const MatchContext context = ContextOf(spec_.game);
+    const MatchContext context = ContextOf(cupRow_.game);
     protocol::Json data = match_main::MatchData(
         match_main::KeyOrder::BetWinEnd,
         {Global::BetPlace, win_amounts, Global::MaxPlayers, *context.TOURNAMENT_ID, *context.TOURNAMENT_Round,
          *context.TOURNAMENT_Group, std::string(ToString(Global::GameName))});
-    if (!spec_.sendsWinAmounts) data.erase("WinAmounts");
+    if (!cupRow_.sendsWinAmounts) data.erase("WinAmounts");
     backend::Client* client = shell::BackendClient();
     if (!client) co_return;
     backend::MatchmakingRequest(*client)
@@ -269,7 +269,7 @@ void TournamentManager::OrderLists() {
 
 void TournamentManager::PlayGame() {
     Global::IsMultiMode = true;
-    const MatchContext context = ContextOf(spec_.game);
+    const MatchContext context = ContextOf(cupRow_.game);
     const std::size_t participants = PlayerIds.size();
     const std::int32_t last = PlayerPeerIds.empty() ? 0 : PlayerPeerIds.back();
     // Group members missing from the real-time match (empty seats among them) still get a seat
@@ -290,13 +290,13 @@ void TournamentManager::PlayGame() {
     Global::PlayerPeerIdList = PlayerPeerIds;
     context.MatchMessage = MatchMessage;
     context.GameID = Global::MatchID;
-    if (spec_.handOff) spec_.handOff(static_cast<std::int32_t>(participants));
+    if (cupRow_.handOff) cupRow_.handOff(static_cast<std::int32_t>(participants));
     context.GamePlayers = static_cast<std::int32_t>(participants);
     if (LoadSceneManager::Instance) LoadSceneManager::Instance->LoadGameScene();
 }
 
 void TournamentManager::Click_Back() {
-    const MatchContext context = ContextOf(spec_.game);
+    const MatchContext context = ContextOf(cupRow_.game);
     *context.TOURNAMENT_ID = "";
     *context.TOURNAMENT_Round = 0;
     *context.TOURNAMENT_Group = 0;
@@ -304,10 +304,10 @@ void TournamentManager::Click_Back() {
 }
 
 engine::Routine TournamentManager::Show_FirstWinner() {
-    return ShowWinner(Panel_FirstWinner, tournament::PrizePair(spec_).first);
+    return ShowWinner(Panel_FirstWinner, tournament::PrizePair(cupRow_).first);
 }
 engine::Routine TournamentManager::Show_SecondWinner() {
-    return ShowWinner(Panel_SecondWinner, tournament::PrizePair(spec_).second);
+    return ShowWinner(Panel_SecondWinner, tournament::PrizePair(cupRow_).second);
 }
 
 engine::Routine TournamentManager::ShowWinner(engine::Ref<engine::GameObject> panel, int prize) {

@@ -18,7 +18,7 @@
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Graphic.h"
 #include "tournament/BracketTable.h"
-#include "tournament/CupSpec.h"
+#include "tournament/CupRow.h"
 #include "tournament/Tournament_Item.h"
 
 class Tournament_WinnerManager;
@@ -51,7 +51,7 @@ public:
     std::vector<std::int32_t> PlayerPeerIds;
     backend::Data MatchMessage;
 
-    const tournament::CupSpec& Spec() const { return spec_; }
+    const tournament::CupRow& Row() const { return cupRow_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -71,7 +71,7 @@ public:
     void Check_Tournament_Local();
 
 protected:
-    explicit TournamentManager(const tournament::CupSpec& spec) : spec_(spec) {}
+    explicit TournamentManager(const tournament::CupRow& cupRow) : cupRow_(cupRow) {}
 
 private:
     void StartLoad(float timelimit);
@@ -86,7 +86,7 @@ private:
     void Show_FinalWinner();
     void Show_QuarterWinner();
 
-    const tournament::CupSpec& spec_;
+    const tournament::CupRow& cupRow_;
     std::vector<backend::MessageListeners::Subscription> listeners_;
 };
 

@@ -42,26 +42,26 @@ void Tournament_Item::Set_Value(const std::string& id, bool isWinner, bool isPro
     }
     Show(TXT_WIN, true);
     Show(TXT_NAME, true);
-    if (spec_.ludoSlots && Round == 3) Show(TXT_WIN, false);
-    if (spec_.ludoSlots && Round == 1) {
+    if (cupRow_.ludoSlots && Round == 3) Show(TXT_WIN, false);
+    if (cupRow_.ludoSlots && Round == 1) {
         if (IMG_MASK) IMG_MASK->SetEnabled(false);
         Show(TXT_WIN, false);
         Show(TXT_NAME, false);
     }
     SetText(TXT_WIN, isWinner ? "WON" : "");
     Show(IMG_KILL, !isWinner);
-    if (spec_.slotPlaceMarks)
+    if (cupRow_.slotPlaceMarks)
         SetText(TXT_1ST_2ND, isWinner ? "<color=yellow>1ST</color>" : "<color=white>2ND</color>");
     if (Round == 3) {
         Show(IMG_KILL, false);
-        Show(TXT_1ST_2ND, spec_.slotPlaceMarks);
-    } else if (spec_.slotPlaceMarks) {
+        Show(TXT_1ST_2ND, cupRow_.slotPlaceMarks);
+    } else if (cupRow_.slotPlaceMarks) {
         SetText(TXT_1ST_2ND, "");
     }
     if (isProgress) {
         SetText(TXT_WIN, "");
         Show(IMG_KILL, false);
-        if (spec_.slotPlaceMarks) SetText(TXT_1ST_2ND, "");
+        if (cupRow_.slotPlaceMarks) SetText(TXT_1ST_2ND, "");
     }
 }
 

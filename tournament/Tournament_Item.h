@@ -10,7 +10,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Graphic.h"
-#include "tournament/CupSpec.h"
+#include "tournament/CupRow.h"
 
 class Tournament_Item : public engine::Component {
 public:
@@ -30,10 +30,10 @@ public:
     void Set_Value(const std::string& id, bool isWinner, bool isProgress);
 
 protected:
-    explicit Tournament_Item(const tournament::CupSpec& spec) : spec_(spec) {}
+    explicit Tournament_Item(const tournament::CupRow& cupRow) : cupRow_(cupRow) {}
 
 private:
-    const tournament::CupSpec& spec_;
+    const tournament::CupRow& cupRow_;
 };
 
 namespace SNOOKER {

@@ -11,19 +11,19 @@
 template <class Manager>
 class CupLobby : public TournamentRTManager {
 public:
-    explicit CupLobby(const tournament::CupSpec& spec) : TournamentRTManager(std::string(ToString(spec.game)) + "_Tournament_RT"), spec_(spec) {}
+    explicit CupLobby(const tournament::CupRow& cupRow) : TournamentRTManager(std::string(ToString(cupRow.game)) + "_Tournament_RT"), cupRow_(cupRow) {}
 
 protected:
-    const std::optional<backend::Data>& MatchMessage() const override { return ContextOf(spec_.game).MatchMessage; }
-    std::int32_t TournamentRound() const override { return *ContextOf(spec_.game).TOURNAMENT_Round; }
+    const std::optional<backend::Data>& MatchMessage() const override { return ContextOf(cupRow_.game).MatchMessage; }
+    std::int32_t TournamentRound() const override { return *ContextOf(cupRow_.game).TOURNAMENT_Round; }
     void StartTournament() override {
         if (Manager* manager = Manager::Instance.get()) manager->StartTournament();
     }
-    bool ClosesSessionBeforeStart() const override { return spec_.closesLobbyBeforeStart; }
-    bool CancelClosesSession() const override { return !spec_.closesLobbyBeforeStart; }
+    bool ClosesSessionBeforeStart() const override { return cupRow_.closesLobbyBeforeStart; }
+    bool CancelClosesSession() const override { return !cupRow_.closesLobbyBeforeStart; }
 
 private:
-    const tournament::CupSpec& spec_;
+    const tournament::CupRow& cupRow_;
 };
 
 namespace SNOOKER {

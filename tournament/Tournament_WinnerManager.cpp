@@ -54,9 +54,9 @@ void Tournament_WinnerManager::Click_Home() {
 }
 
 void TournamentTopViewManager::Start() {
-    Global::GameName = spec_.game;
+    Global::GameName = cupRow_.game;
     if (CommonCanvasManager::Instance) {
-        if (spec_.game == GAME_NAME::DICE) CommonCanvasManager::Instance->Rotate_To_LandScape();
+        if (cupRow_.game == GAME_NAME::DICE) CommonCanvasManager::Instance->Rotate_To_LandScape();
         else CommonCanvasManager::Instance->Rotate_By_Game();
     }
     SetText(TXT_Balance_Real, ui::MoneyText(Global::Real_Coins, kBarFormat));
@@ -66,7 +66,7 @@ void TournamentTopViewManager::Start() {
     if (IMG_USER && Global::UserSprite.IsSet()) IMG_USER->sprite = Global::UserSprite;
     SetText(TXT_USERName, Global::UserName);
     if (Backend_Manager::Instance) Backend_Manager::Instance->UpdatePlayerStatus("MAIN", "");
-    if (spec_.reloadsRecord) SetProperties();
+    if (cupRow_.reloadsRecord) SetProperties();
 }
 
 void TournamentTopViewManager::SetProperties() {
@@ -87,7 +87,7 @@ void TournamentTopViewManager::SetProperties() {
 void TournamentTopViewManager::Update() {
     Show_Status();
     Show_Balance();
-    if (!spec_.reloadsRecord) Show_Image();
+    if (!cupRow_.reloadsRecord) Show_Image();
 }
 
 void TournamentTopViewManager::Show_Status() {
@@ -97,8 +97,8 @@ void TournamentTopViewManager::Show_Status() {
 
 void TournamentTopViewManager::Show_Balance() {
     // Dice and Ludo follow Global itself, so every change of the balance shows at once.
-    const double cash = spec_.reloadsRecord ? RealCoins : Global::Real_Coins;
-    const double coins = spec_.reloadsRecord ? KZCoins : Global::KZ_Coins;
+    const double cash = cupRow_.reloadsRecord ? RealCoins : Global::Real_Coins;
+    const double coins = cupRow_.reloadsRecord ? KZCoins : Global::KZ_Coins;
     if (const auto shown = ingame::CountUp(tmpRealCoins, cash, 0.01)) SetText(TXT_Balance_Real, ui::MoneyText(*shown, kBarFormat));
     if (const auto shown = ingame::CountUp(tmpKZCoins, coins, 0.001)) SetText(TXT_Balance_KZ, ui::FormatNumber(*shown, kBarFormat));
 }

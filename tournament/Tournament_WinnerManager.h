@@ -10,7 +10,7 @@
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/ui/Graphic.h"
-#include "tournament/CupSpec.h"
+#include "tournament/CupRow.h"
 
 class Tournament_WinnerManager : public engine::Component {
 public:
@@ -60,14 +60,14 @@ public:
     void GoToHome();
 
 protected:
-    explicit TournamentTopViewManager(const tournament::CupSpec& spec) : spec_(spec) {}
+    explicit TournamentTopViewManager(const tournament::CupRow& cupRow) : cupRow_(cupRow) {}
 
 private:
     void Show_Status();
     void Show_Balance();
     void Show_Image();
 
-    const tournament::CupSpec& spec_;
+    const tournament::CupRow& cupRow_;
 };
 
 namespace SNOOKER {

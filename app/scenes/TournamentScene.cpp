@@ -142,7 +142,7 @@ GameObject& WinnerPanel(GameObject& canvas, const std::string& name, const std::
 }
 
 template <class Manager, class Item, class Lobby, class Bar, class First, class Second>
-void BuildCup(const tournament::CupSpec& spec) {
+void BuildCup(const tournament::CupRow& cupRow) {
     const ui::Theme& theme = ui::Theme::Current();
     auto& canvas = ui::CreateCanvas("Canvas_Tournament", ui::kLandscape, 0);
     ui::CreateImage(canvas, "IMG_Background", ui::Fill(), theme.background).GetComponent<ui::Image>()->raycastTarget = false;
@@ -151,14 +151,14 @@ void BuildCup(const tournament::CupSpec& spec) {
     TopBar(canvas, canvas.AddComponent<Bar>());
 
     auto& bracket = ui::MakePassThroughPanel(canvas, "Panel_Bracket", ui::Box{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -50}, {0, -110}});
-    const bool tiles = spec.groupTiles;
-    const int round1Seats = spec.game == GAME_NAME::LUDO ? 4 : 2;
+    const bool tiles = cupRow.groupTiles;
+    const int round1Seats = cupRow.game == GAME_NAME::LUDO ? 4 : 2;
     TournamentManager::Slots* round1[] = {&manager.ITEMS_1_0, &manager.ITEMS_1_1, &manager.ITEMS_1_2, &manager.ITEMS_1_3};
     for (int g = 0; g < 4; ++g) {
         const float y = kRound1Top - kRound1Step * static_cast<float>(g);
         if (tiles) manager.ITEM_QUARTER_GROUP_LIST.push_back(Tile(bracket, g, kColumnX[1], y));
-        else *round1[g] = Group<Item>(bracket, 1, g, round1Seats, kColumnX[1], y, spec.ludoSlots);
-        if (spec.ludoSlots)
+        else *round1[g] = Group<Item>(bracket, 1, g, round1Seats, kColumnX[1], y, cupRow.ludoSlots);
+        if (cupRow.ludoSlots)
             manager.TXT_QUARTER_WIN[static_cast<std::size_t>(g)] =
                 &Text(bracket, "TXT_QUARTER_WIN_" + std::to_string(g + 1), ui::Centre(200, 80, kColumnX[1] + 330, y), "", 24, theme.highlight);
     }
@@ -167,7 +167,7 @@ void BuildCup(const tournament::CupSpec& spec) {
     manager.ITEMS_2_1 = Group<Item>(bracket, 2, 1, 2, kColumnX[2], semiY[1], false);
     const float finalY = (semiY[0] + semiY[1]) / 2;
     manager.ITEMS_3_0 = Group<Item>(bracket, 3, 0, 2, kColumnX[3], finalY, false);
-    if (spec.finalLabels) {
+    if (cupRow.finalLabels) {
         manager.TXT_FINAL_WIN_1 = &Text(bracket, "TXT_FINAL_WIN_1", ui::Centre(120, 60, kColumnX[3] + 310, finalY + 13), "", 34);
         manager.TXT_FINAL_WIN_2 = &Text(bracket, "TXT_FINAL_WIN_2", ui::Centre(120, 60, kColumnX[3] + 310, finalY - 57), "", 34);
     }
@@ -175,7 +175,7 @@ void BuildCup(const tournament::CupSpec& spec) {
     auto& prizes = ui::MakePassThroughPanel(canvas, "Panel_Prize", ui::Box{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {560, -130}, {520, 170}});
     manager.TXT_PRIZE_1st = &Text(prizes, "TXT_PRIZE_1st", ui::Centre(520, 70, 0, 40), "", 44, theme.highlight);
     manager.TXT_PRIZE_2nd = &Text(prizes, "TXT_PRIZE_2nd", ui::Centre(520, 70, 0, -35), "", 36);
-    if (spec.gameTypeIcons) {
+    if (cupRow.gameTypeIcons) {
         manager.IMG_KickOff = Label(canvas, "IMG_KickOff", "KICK-OFF CUP", ui::Centre(400, 60, 560, -380), 32);
         manager.IMG_Penalty = Label(canvas, "IMG_Penalty", "PENALTY CUP", ui::Centre(400, 60, 560, -380), 32);
     }

@@ -12,7 +12,7 @@
 
 namespace tournament {
 
-struct CupSpec {
+struct CupRow {
     GAME_NAME game = GAME_NAME::NONE;
     prize::Cup cup = prize::Cup::Snooker;
     const char* loadEvent = "";  // the bracket load
@@ -33,10 +33,10 @@ struct CupSpec {
     void (*handOff)(std::int32_t participants) = nullptr;
 };
 
-extern const CupSpec kSnookerCup, kSoccerCup, kDiceCup, kLudoCup;
-const CupSpec* CupOf(GAME_NAME game);
+extern const CupRow kSnookerCup, kSoccerCup, kDiceCup, kLudoCup;
+const CupRow* CupOf(GAME_NAME game);
 
 // (1st, 2nd) of the cup at the stake in Global.
-std::pair<int, int> PrizePair(const CupSpec& spec);
+std::pair<int, int> PrizePair(const CupRow& cupRow);
 
 }  // namespace tournament

@@ -1,4 +1,4 @@
-#include "tournament/CupSpec.h"
+#include "tournament/CupRow.h"
 
 #include "match/contexts/Global_Dice.h"
 #include "match/main/GameSpec.h"
@@ -20,8 +20,8 @@ void LudoHandOff(std::int32_t participants) {
     if (match_main::Hooks().ludoMatchReset) match_main::Hooks().ludoMatchReset(participants);
 }
 
-CupSpec Snooker() {
-    CupSpec s;
+CupRow Snooker() {
+    CupRow s;
     s.game = GAME_NAME::SNOOKER;
     s.cup = prize::Cup::Snooker;
     s.loadEvent = "SNOOKER_TOURNAMENT_LOAD";
@@ -33,8 +33,8 @@ CupSpec Snooker() {
     s.handOff = SnookerHandOff;
     return s;
 }
-CupSpec Soccer() {
-    CupSpec s;
+CupRow Soccer() {
+    CupRow s;
     s.game = GAME_NAME::SOCCER;
     s.cup = prize::Cup::Soccer;
     s.loadEvent = "SOCCER_TOURNAMENT_LOAD";
@@ -45,8 +45,8 @@ CupSpec Soccer() {
     s.gameTypeIcons = true;
     return s;
 }
-CupSpec Dice() {
-    CupSpec s;
+CupRow Dice() {
+    CupRow s;
     s.game = GAME_NAME::DICE;
     s.cup = prize::Cup::Dice;
     s.loadEvent = "DICE_TOURNAMENT_LOAD";
@@ -58,8 +58,8 @@ CupSpec Dice() {
     s.closesLobbyBeforeStart = true;
     return s;
 }
-CupSpec Ludo() {
-    CupSpec s;
+CupRow Ludo() {
+    CupRow s;
     s.game = GAME_NAME::LUDO;
     s.cup = prize::Cup::Ludo;
     s.loadEvent = "LUDO_TOURNAMENT_LOAD";
@@ -74,9 +74,9 @@ CupSpec Ludo() {
 
 }  // namespace
 
-const CupSpec kSnookerCup = Snooker(), kSoccerCup = Soccer(), kDiceCup = Dice(), kLudoCup = Ludo();
+const CupRow kSnookerCup = Snooker(), kSoccerCup = Soccer(), kDiceCup = Dice(), kLudoCup = Ludo();
 
-const CupSpec* CupOf(GAME_NAME game) {
+const CupRow* CupOf(GAME_NAME game) {
     switch (game) {
         case GAME_NAME::SNOOKER: return &kSnookerCup;
         case GAME_NAME::SOCCER: return &kSoccerCup;
@@ -86,6 +86,6 @@ const CupSpec* CupOf(GAME_NAME game) {
     }
 }
 
-std::pair<int, int> PrizePair(const CupSpec& spec) { return prize::CupPrizes(spec.cup, Global::BetPlace); }
+std::pair<int, int> PrizePair(const CupRow& cupRow) { return prize::CupPrizes(cupRow.cup, Global::BetPlace); }
 
 }  // namespace tournament

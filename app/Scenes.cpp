@@ -10,7 +10,7 @@
 #include "games/ludo/Ludo_GameManager.h"
 #include "games/snooker/table/Snooker_GameManager.h"
 #include "match/challenge/InviteObjects.h"
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "platform/engine/Scene.h"
 #include "core/AvatarPicture.h"
 #include "platform/gallery/FileChooser.h"

@@ -1,7 +1,7 @@
 #include "tournament/CupRow.h"
 
 #include "match/contexts/Global_Dice.h"
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 
 namespace tournament {
 namespace {
@@ -14,7 +14,7 @@ void ResetLudo() {
 }
 // The 8-ball opening from the group's lists, as a normal match's hand-off agrees on it.
 void SnookerHandOff(std::int32_t) {
-    if (auto handOff = match_main::SpecOf(GAME_NAME::SNOOKER).onHandOff) handOff();
+    if (auto handOff = match_main::TraitsOf(GAME_NAME::SNOOKER).onHandOff) handOff();
 }
 void LudoHandOff(std::int32_t participants) {
     if (match_main::Hooks().ludoMatchReset) match_main::Hooks().ludoMatchReset(participants);

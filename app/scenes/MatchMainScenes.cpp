@@ -50,7 +50,7 @@ void StakeControls(engine::GameObject& page, Main_Place& place, const engine::Ob
     Button(page, "BTN_Next", "PLAY", ui::Centre(360, 110, 0, -400), [&place] { place.click_next(); }, owner);
 }
 
-void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& gameRow, Main_Search& search, const engine::Object& owner) {
+void SearchLayout(engine::GameObject& page, const ::match_main::GameTraits& gameRow, Main_Search& search, const engine::Object& owner) {
     auto& normal = ui::MakePassThroughPanel(page, "Panel_Normal");
     search.Panel_Normal = normal;
     SeatRows(normal, gameRow, search.Seats);
@@ -118,7 +118,7 @@ void RulePanel(engine::GameObject& canvas, C& c, const std::string& key, const s
 }
 
 template <class Players>
-void CountPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& gameRow) {
+void CountPage(engine::GameObject& canvas, C& c, const ::match_main::GameTraits& gameRow) {
     auto& page = Page(canvas, "Panel_Play_Players", "How many players?");
     c.Panel_Play_Players = page;
     auto& players = page.AddComponent<Players>();
@@ -139,14 +139,14 @@ void StakePage(engine::GameObject& canvas, C& c) {
 }
 
 template <class Search>
-void SearchPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& gameRow) {
+void SearchPage(engine::GameObject& canvas, C& c, const ::match_main::GameTraits& gameRow) {
     auto& page = Page(canvas, "Panel_Play_Searching", "Searching for players");
     c.Panel_Play_Searching = page;
     SearchLayout(page, gameRow, page.AddComponent<Search>(), c);
 }
 
 template <class Loading>
-void VersusPage(engine::GameObject& canvas, C& c, const ::match_main::GameSpec& gameRow) {
+void VersusPage(engine::GameObject& canvas, C& c, const ::match_main::GameTraits& gameRow) {
     auto& page = Page(canvas, "Panel_Play_Loading", "Get ready");
     c.Panel_Play_Loading = page;
     auto& loading = page.AddComponent<Loading>();
@@ -162,7 +162,7 @@ void Insufficient(engine::GameObject& canvas, C& c) {
 }
 
 template <class Players, class Place, class Search, class Loading>
-void BuildMatchMain(const AppConfig& config, const ::match_main::GameSpec& gameRow, const std::string& title,
+void BuildMatchMain(const AppConfig& config, const ::match_main::GameTraits& gameRow, const std::string& title,
                     const std::string& ruleKey, const std::string& rules) {
     AddMatchPictures();
     // Opened as the first scene of a run, nothing has chosen the game or the mode yet.
@@ -198,23 +198,23 @@ void BuildMatchMain(const AppConfig& config, const ::match_main::GameSpec& gameR
 
 void BuildWhotMain(const AppConfig& config) {
     BuildMatchMain<Whot_Main_Players, Whot_Main_Place, Whot_Main_Search, Whot_Main_Loading>(
-        config, ::match_main::kWhotSpec, "WHOT", "WHOT_RULE",
+        config, ::match_main::kWhotTraits, "WHOT", "WHOT_RULE",
         "Match the shape or number of the card on the table.\nThe first to empty the hand wins.");
 }
 
 void BuildLudoMain(const AppConfig& config) {
     BuildMatchMain<Ludo_Main_Players, Ludo_Main_Place, Ludo_Main_Search, Ludo_Main_Loading>(
-        config, ::match_main::kLudoSpec, "LUDO", "LUDO_RULE", "Roll the dice and race your seeds home.\nLand on an opponent to send it back.");
+        config, ::match_main::kLudoTraits, "LUDO", "LUDO_RULE", "Roll the dice and race your seeds home.\nLand on an opponent to send it back.");
 }
 
 void BuildDiceMain(const AppConfig& config) {
     BuildMatchMain<Dice_Main_Players, Dice_Main_Place, Dice_Main_Search, Dice_Main_Loading>(
-        config, ::match_main::kDiceSpec, "DICE", "DICE_RULE", "Everyone rolls each round.\nThe best totals take the paid places.");
+        config, ::match_main::kDiceTraits, "DICE", "DICE_RULE", "Everyone rolls each round.\nThe best totals take the paid places.");
 }
 
 void BuildSnookerMain(const AppConfig& config) {
     BuildMatchMain<Snooker_Main_Players, Snooker_Main_Place, Snooker_Main_Search, Snooker_Main_Loading>(
-        config, ::match_main::kSnookerSpec, "SNOOKER", "SNOOKER_RULE", "Pot your group, then the black.\nCall the pocket on the black ball.");
+        config, ::match_main::kSnookerTraits, "SNOOKER", "SNOOKER_RULE", "Pot your group, then the black.\nCall the pocket on the black ball.");
 }
 
 }  // namespace app::scenes

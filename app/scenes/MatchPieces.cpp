@@ -106,7 +106,7 @@ engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name
     return seat;
 }
 
-void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& gameRow, ::match_main::SeatGrid& grid, float y) {
+void SeatRows(engine::GameObject& parent, const ::match_main::GameTraits& gameRow, ::match_main::SeatGrid& grid, float y) {
     const int rows = gameRow.seatRows, perRow = gameRow.seatsPerRow;
     const float pitch = kSeatWidth + kSeatGap;
     // Four rows of twenty players take smaller slots.
@@ -134,7 +134,7 @@ void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& gameRow,
     }
 }
 
-void LightGrid(engine::GameObject& parent, const ::match_main::GameSpec& gameRow, ::match_main::CupLights& lights) {
+void LightGrid(engine::GameObject& parent, const ::match_main::GameTraits& gameRow, ::match_main::CupLights& lights) {
     const float size = gameRow.lightsPerRow > 5 ? 44 : 80, gap = size * 0.4f;
     for (int r = 0; r < gameRow.lightRows; ++r)
         for (int c = 0; c < gameRow.lightsPerRow; ++c) {

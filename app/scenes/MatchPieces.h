@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/scenes/SceneBuilders.h"
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "match/main/SeatGrid.h"
 
 namespace app::scenes::match {
@@ -19,9 +19,9 @@ void SidePage(engine::GameObject& canvas, const std::string& name, const std::st
 // A player slot: avatar, nickname, stake, and the reel shown while the seat is empty.
 engine::GameObject& SeatItem(engine::GameObject& parent, const std::string& name, const engine::ui::Box& box);
 // Rows of slots with versus marks between them, centred in `parent`, wired into `grid`.
-void SeatRows(engine::GameObject& parent, const ::match_main::GameSpec& gameRow, ::match_main::SeatGrid& grid, float y = -20);
+void SeatRows(engine::GameObject& parent, const ::match_main::GameTraits& gameRow, ::match_main::SeatGrid& grid, float y = -20);
 // The cup's lights, row by row.
-void LightGrid(engine::GameObject& parent, const ::match_main::GameSpec& gameRow, ::match_main::CupLights& lights);
+void LightGrid(engine::GameObject& parent, const ::match_main::GameTraits& gameRow, ::match_main::CupLights& lights);
 // The pictures of the reel and the default avatar, drawn once.
 void AddMatchPictures();
 engine::ui::Sprite DefaultAvatar();

@@ -17,7 +17,7 @@ namespace app::scenes {
 engine::Ref<ui::Button> PageButton(engine::GameObject& parent, const std::string& name, const std::string& label,
                                    const ui::Box& box, const engine::Object& owner);
 void StakeControls(engine::GameObject& page, Main_Place& place, const engine::Object& owner);
-void SearchLayout(engine::GameObject& page, const ::match_main::GameSpec& gameRow, Main_Search& search, const engine::Object& owner);
+void SearchLayout(engine::GameObject& page, const ::match_main::GameTraits& gameRow, Main_Search& search, const engine::Object& owner);
 
 namespace {
 
@@ -124,7 +124,7 @@ void BuildSoccerMain(const AppConfig& config) {
     StakeControls(stake, stake.AddComponent<Soccer_PlaceManager>(), top);
     auto& search = Page(canvas, "Panel_Play_Searching", "Searching for players");
     top.Panel_Play_Searching = search;
-    SearchLayout(search, ::match_main::kSoccerSpec, search.AddComponent<Soccer_SearchManager>(), top);
+    SearchLayout(search, ::match_main::kSoccerTraits, search.AddComponent<Soccer_SearchManager>(), top);
     SidePage(canvas, "Panel_Formation", "Formation", top.Panel_Formation, [&top] { top.GoToMode(); }, top);
     FormationPicker(*top.Panel_Formation);
     SidePage(canvas, "Panel_Friend", "Friends", top.Panel_Friend, [&top] { top.GoToMode(); }, top);

@@ -5,7 +5,7 @@
 #include "match/rules/PrizeText.h"
 #include "platform/engine/Scene.h"
 
-Main_Loading::Main_Loading(const match_main::GameSpec& gameRow) : spec_(gameRow) {
+Main_Loading::Main_Loading(const match_main::GameTraits& gameRow) : traits_(gameRow) {
     RegisterMessage("Show_Loading", [this] { Show_Loading(); });
 }
 
@@ -15,10 +15,10 @@ void Main_Loading::Show_Loading() {
     PlayGame();
 }
 
-void Main_Loading::Show_Players_Normal() { Seats.Draw(spec_, Global::MaxPlayers, Global::PlayerIdList); }
+void Main_Loading::Show_Players_Normal() { Seats.Draw(traits_, Global::MaxPlayers, Global::PlayerIdList); }
 
 void Main_Loading::Show_Prize_Normal() {
-    const auto texts = prize::PrizeTexts(spec_.prizeGame, prize::Page::Loading, Global::MaxPlayers, Global::BetPlace);
+    const auto texts = prize::PrizeTexts(traits_.prizeGame, prize::Page::Loading, Global::MaxPlayers, Global::BetPlace);
     if (TXT_PRIZE && !texts.empty()) TXT_PRIZE->text = texts.front();
 }
 

@@ -8,8 +8,8 @@ bool CountEnabled(const match_main::CountButton& count, bool online, double spen
 }
 
 void Main_Players::Start() {
-    for (std::size_t i = 0; i < BTN_Counts.size() && i < spec_.counts.size(); ++i) {
-        const match_main::CountButton count = spec_.counts[i];
+    for (std::size_t i = 0; i < BTN_Counts.size() && i < traits_.counts.size(); ++i) {
+        const match_main::CountButton count = traits_.counts[i];
         if (BTN_Counts[i])
             BTN_Counts[i]->onClick.AddListener(engine::ui::OwnedBy(*this),
                                                [this, count] { Click_Players(count.players, count.minStake); });
@@ -18,9 +18,9 @@ void Main_Players::Start() {
 }
 
 void Main_Players::OnEnable() {
-    if (spec_.practiceOnOpen && !Global::IsMultiMode) return Play_Practice();
-    for (std::size_t i = 0; i < BTN_Counts.size() && i < spec_.counts.size(); ++i)
-        if (BTN_Counts[i]) BTN_Counts[i]->interactable = CountEnabled(spec_.counts[i], Global::IsMultiMode, Global::GetCoins());
+    if (traits_.practiceOnOpen && !Global::IsMultiMode) return Play_Practice();
+    for (std::size_t i = 0; i < BTN_Counts.size() && i < traits_.counts.size(); ++i)
+        if (BTN_Counts[i]) BTN_Counts[i]->interactable = CountEnabled(traits_.counts[i], Global::IsMultiMode, Global::GetCoins());
 }
 
 void Main_Players::Click_Players(std::int32_t players, std::int32_t min_place) {
@@ -34,4 +34,4 @@ void Main_Players::Click_Back() {
     if (match_main::PreGameFlow::Current) match_main::PreGameFlow::Current->Show_Mode();
 }
 
-void Main_Players::Play_Practice() { spec_.playPractice(Global::MaxPlayers); }
+void Main_Players::Play_Practice() { traits_.playPractice(Global::MaxPlayers); }

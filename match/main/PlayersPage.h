@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/ui/Selectable.h"
@@ -23,32 +23,32 @@ public:
     void Click_Back();
     void Play_Practice();
 
-    const match_main::GameSpec& gameRow() const { return spec_; }
+    const match_main::GameTraits& gameRow() const { return traits_; }
 
 protected:
-    explicit Main_Players(const match_main::GameSpec& gameRow) : spec_(gameRow) {}
+    explicit Main_Players(const match_main::GameTraits& gameRow) : traits_(gameRow) {}
 
 private:
-    const match_main::GameSpec& spec_;
+    const match_main::GameTraits& traits_;
 };
 
 class Whot_Main_Players final : public Main_Players {
 public:
-    Whot_Main_Players() : Main_Players(match_main::kWhotSpec) {}
+    Whot_Main_Players() : Main_Players(match_main::kWhotTraits) {}
 };
 class Ludo_Main_Players final : public Main_Players {
 public:
-    Ludo_Main_Players() : Main_Players(match_main::kLudoSpec) {}
+    Ludo_Main_Players() : Main_Players(match_main::kLudoTraits) {}
     void click_back() { Click_Back(); }
 };
 class Dice_Main_Players final : public Main_Players {
 public:
-    Dice_Main_Players() : Main_Players(match_main::kDiceSpec) {}
+    Dice_Main_Players() : Main_Players(match_main::kDiceTraits) {}
     void click_back() { Click_Back(); }
 };
 class Snooker_Main_Players final : public Main_Players {
 public:
-    Snooker_Main_Players() : Main_Players(match_main::kSnookerSpec) {}
+    Snooker_Main_Players() : Main_Players(match_main::kSnookerTraits) {}
 };
 
 // Whether a count button is usable: online it needs its minimum stake in spendable balance;

@@ -49,7 +49,7 @@ std::optional<std::vector<backend::MatchParticipant>> CheckedParticipants(const 
     }
 }
 
-Main_Search::Main_Search(const match_main::GameSpec& gameRow) : spec_(gameRow) {
+Main_Search::Main_Search(const match_main::GameTraits& gameRow) : traits_(gameRow) {
     RegisterMessage("Show", [this] { Show(); });
     RegisterMessage("Cancel_Search", [this] {
         if (Searching()) MatchMakingCancelRequest(code_, false);
@@ -69,12 +69,12 @@ void Main_Search::Start() {
 }
 
 void Main_Search::OnEnable() {
-    if (spec_.soccerLobby) Show();
+    if (traits_.soccerLobby) Show();
 }
 
 std::string Main_Search::ShortCode() const {
-    std::string code = std::string(ToString(spec_.game)) + "_" + std::to_string(Global::MaxPlayers);
-    if (spec_.soccerLobby) code += SOCCER::Global_Soccer::GameType_Base == SOCCER::GAME_TYPE::PENALTY ? "_PENALTY" : "_KICKOFF";
+    std::string code = std::string(ToString(traits_.game)) + "_" + std::to_string(Global::MaxPlayers);
+    if (traits_.soccerLobby) code += SOCCER::Global_Soccer::GameType_Base == SOCCER::GAME_TYPE::PENALTY ? "_PENALTY" : "_KICKOFF";
     return code;
 }
 
@@ -83,7 +83,7 @@ bool Main_Search::Searching() const { return !code_.empty() && !MatchMessage; }
 void Main_Search::Show() {
     code_ = ShortCode();
     MatchMessage.reset();
-    const bool cup = match_main::IsCup(spec_, Global::MaxPlayers);
+    const bool cup = match_main::IsCup(traits_, Global::MaxPlayers);
     shell::SetActive(Panel_Normal, !cup);
     shell::SetActive(Panel_Tournament, cup);
     if (cup) {
@@ -100,20 +100,20 @@ void Main_Search::Show() {
         MatchMakingRequest(code_);
     }
     if (BTN_Cancel) BTN_Cancel->gameObject().SetActive(true);
-    if (spec_.soccerLobby) return;  // Soccer searches in silence, over the lobby's music
+    if (traits_.soccerLobby) return;  // Soccer searches in silence, over the lobby's music
     if (CommonSoundManager::Instance) CommonSoundManager::Instance->Stop_Music();
     PlayEffect(Clips_Search, 0, true);
 }
 
 void Main_Search::Show_Prize_Normal() {
-    win_amounts = prize::WinAmountsText(prize::PageAmounts(spec_.prizeGame, prize::Page::Search, Global::MaxPlayers, Global::BetPlace));
-    const auto texts = prize::PrizeTexts(spec_.prizeGame, prize::Page::Search, Global::MaxPlayers, Global::BetPlace);
+    win_amounts = prize::WinAmountsText(prize::PageAmounts(traits_.prizeGame, prize::Page::Search, Global::MaxPlayers, Global::BetPlace));
+    const auto texts = prize::PrizeTexts(traits_.prizeGame, prize::Page::Search, Global::MaxPlayers, Global::BetPlace);
     if (TXT_PRIZE_Normal && !texts.empty()) TXT_PRIZE_Normal->text = texts.front();
 }
 
 void Main_Search::Show_Prize_Tournament() {
-    win_amounts = prize::WinAmountsText(prize::PageAmounts(spec_.prizeGame, prize::Page::Search, Global::MaxPlayers, Global::BetPlace));
-    const auto texts = prize::PrizeTexts(spec_.prizeGame, prize::Page::Search, Global::MaxPlayers, Global::BetPlace);
+    win_amounts = prize::WinAmountsText(prize::PageAmounts(traits_.prizeGame, prize::Page::Search, Global::MaxPlayers, Global::BetPlace));
+    const auto texts = prize::PrizeTexts(traits_.prizeGame, prize::Page::Search, Global::MaxPlayers, Global::BetPlace);
     for (std::size_t i = 0; i < TXT_PRIZE_Tournament.size(); ++i) {
         if (!TXT_PRIZE_Tournament[i]) continue;
         TXT_PRIZE_Tournament[i]->gameObject().SetActive(i < texts.size());
@@ -123,8 +123,8 @@ void Main_Search::Show_Prize_Tournament() {
 
 void Main_Search::Show_Players_Normal() {
     if (PlayerIds.empty()) PlayerIds.push_back(Global::UserId);
-    Seats.Draw(spec_, Global::MaxPlayers, PlayerIds);
-    if (spec_.soccerLobby && TXT_Search_Normal)
+    Seats.Draw(traits_, Global::MaxPlayers, PlayerIds);
+    if (traits_.soccerLobby && TXT_Search_Normal)
         TXT_Search_Normal->text = "Searching For Players\n" + std::to_string(PlayerIds.size()) + "/" + std::to_string(Global::MaxPlayers);
 }
 
@@ -133,14 +133,14 @@ void Main_Search::Show_Players_Tournament() {
     Lights.Draw(PlayerIds.size());
     const std::string count = std::to_string(PlayerIds.size()) + "/" + std::to_string(Global::MaxPlayers);
     if (!TXT_Search_Tournament) return;
-    if (spec_.soccerLobby)
+    if (traits_.soccerLobby)
         TXT_Search_Tournament->text = "Searching For Players\n" + count;
-    else if (spec_.cupCountText)
+    else if (traits_.cupCountText)
         TXT_Search_Tournament->text = count;
 }
 
 void Main_Search::DrawSeats() {
-    if (match_main::IsCup(spec_, Global::MaxPlayers))
+    if (match_main::IsCup(traits_, Global::MaxPlayers))
         Show_Players_Tournament();
     else
         Show_Players_Normal();
@@ -152,15 +152,15 @@ void Main_Search::MatchMakingRequest_Group(const std::string& code, const std::s
 
 void Main_Search::Send(const std::string& code, const std::string& group) {
     if (!prize::IsListedStake(Global::BetPlace) || Global::MaxPlayers <= 0) return;
-    if (spec_.diceFlags)
+    if (traits_.diceFlags)
         DICE::Global_Dice::Game_Count_Winner = static_cast<std::int32_t>(std::count(win_amounts.begin(), win_amounts.end(), '/') + 1);
     PlayerNames = {};
     PlayerIds = {};
     PlayerPeerIds = {};
-    const MatchContext context = ContextOf(spec_.game);
+    const MatchContext context = ContextOf(traits_.game);
     match_main::MatchDataValues values{Global::BetPlace, win_amounts, Global::MaxPlayers, "", 0, 0,
                                        std::string(ToString(Global::GameName))};
-    if (spec_.cupKeysFromContext && context.TOURNAMENT_ID) {
+    if (traits_.cupKeysFromContext && context.TOURNAMENT_ID) {
         values.tournamentId = *context.TOURNAMENT_ID;
         values.round = *context.TOURNAMENT_Round;
         values.group = *context.TOURNAMENT_Group;
@@ -171,7 +171,7 @@ void Main_Search::Send(const std::string& code, const std::string& group) {
         .SetMatchShortCode(code)
         .SetMatchGroup(group)
         .SetSkill(Global::BetPlace)
-        .SetMatchData(match_main::MatchData(group.empty() ? spec_.plainOrder : spec_.friendOrder, values))
+        .SetMatchData(match_main::MatchData(group.empty() ? traits_.plainOrder : traits_.friendOrder, values))
         .Send(ReplyTo(*this, &Main_Search::OnRequestReply));
 }
 
@@ -197,7 +197,7 @@ void Main_Search::Refused(const backend::Data& errors) {
     auto& flow = match_main::PreGameFlow::Current;
     if (!flow) return;
     const bool balance = errors.GetString("error").value_or("") == "insufficientBalance";
-    if (balance && spec_.refusal == match_main::Refusal::InsufficientPage) return flow->Show_Insufficient();
+    if (balance && traits_.refusal == match_main::Refusal::InsufficientPage) return flow->Show_Insufficient();
     flow->Show_Entry();
     shell::ShowNotification(balance ? kNotEnoughBalance : kMatchmakingFailed, 2);
 }
@@ -213,7 +213,7 @@ void Main_Search::OnMatchUpdatedMessage(const backend::Data& message) {
 }
 
 void Main_Search::OnMatchFoundMessage(const backend::Data& message) {
-    if (spec_.diceFlags) {
+    if (traits_.diceFlags) {
         if (message.Has("error")) return engine::Log::Error(message.ToJson());
         if (auto script = message.GetData("scriptData")) engine::Log::Info(script->ToJson());
     }
@@ -239,12 +239,12 @@ void Main_Search::OnMatchFoundMessage(const backend::Data& message) {
     }
     OrderLists();
     if (BTN_Cancel) BTN_Cancel->gameObject().SetActive(false);
-    if (match_main::IsCup(spec_, Global::MaxPlayers)) {
+    if (match_main::IsCup(traits_, Global::MaxPlayers)) {
         Show_Players_Tournament();
         return GoToTournament();
     }
     Show_Players_Normal();
-    if (spec_.soccerLobby) return PlayGame();
+    if (traits_.soccerLobby) return PlayGame();
     SetInfo();
     if (match_main::PreGameFlow::Current) match_main::PreGameFlow::Current->Show_Loading();
     PlayEffect(Clips_Search, 1, false);
@@ -269,15 +269,15 @@ void Main_Search::HandOffLists() {
 
 void Main_Search::SetInfo() {
     HandOffLists();
-    const MatchContext context = ContextOf(spec_.game);
+    const MatchContext context = ContextOf(traits_.game);
     context.MatchMessage = MatchMessage;
     context.GameID = Global::MatchID;
-    if (spec_.onHandOff) spec_.onHandOff();
+    if (traits_.onHandOff) traits_.onHandOff();
     context.GamePlayers = Global::MaxPlayers;
 }
 
 void Main_Search::GoToTournament() {
-    const MatchContext context = ContextOf(spec_.game);
+    const MatchContext context = ContextOf(traits_.game);
     context.MatchMessage = MatchMessage;
     if (context.TOURNAMENT_ID) {
         *context.TOURNAMENT_ID = Global::MatchID;
@@ -316,15 +316,15 @@ void Main_Search::OnCancelReply(bool returnAfter, const backend::Reply& reply) {
     else
         engine::Log::Info("Success MatchMakingCancelRequest....");
     if (!returnAfter) return;
-    if (MatchMessage && !(spec_.cancelErrorReturns && reply.HasErrors())) return;
+    if (MatchMessage && !(traits_.cancelErrorReturns && reply.HasErrors())) return;
     ReturnToStake();
 }
 
 void Main_Search::ReturnToStake() {
     auto& flow = match_main::PreGameFlow::Current;
     if (!flow) return;
-    if (spec_.diceFlags) Global::IsMultiMode = true;
-    if (spec_.soccerLobby) return flow->Show_Players();
+    if (traits_.diceFlags) Global::IsMultiMode = true;
+    if (traits_.soccerLobby) return flow->Show_Players();
     flow->Show_Entry();
 }
 

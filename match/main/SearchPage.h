@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "match/main/SeatGrid.h"
 #include "platform/backend/Client.h"
 #include "platform/backend/Data.h"
@@ -72,7 +72,7 @@ public:
     std::string ShortCode() const;
 
 protected:
-    explicit Main_Search(const match_main::GameSpec& gameRow);
+    explicit Main_Search(const match_main::GameTraits& gameRow);
 
 private:
     void Send(const std::string& code, const std::string& group);
@@ -85,34 +85,34 @@ private:
     bool Searching() const;
     engine::Routine RedrawLater();
 
-    const match_main::GameSpec& spec_;
+    const match_main::GameTraits& traits_;
     std::string code_;
 };
 
 class Whot_Main_Search final : public Main_Search {
 public:
-    Whot_Main_Search() : Main_Search(match_main::kWhotSpec) {}
+    Whot_Main_Search() : Main_Search(match_main::kWhotTraits) {}
     void Click_Back() { click_cancel(); }
 };
 class Ludo_Main_Search final : public Main_Search {
 public:
-    Ludo_Main_Search() : Main_Search(match_main::kLudoSpec) {}
+    Ludo_Main_Search() : Main_Search(match_main::kLudoTraits) {}
 };
 class Dice_Main_Search final : public Main_Search {
 public:
-    Dice_Main_Search() : Main_Search(match_main::kDiceSpec) {}
+    Dice_Main_Search() : Main_Search(match_main::kDiceTraits) {}
     void Show_Prizes_Normal() { Show_Prize_Normal(); }
     void Show_Prizes_Tournament() { Show_Prize_Tournament(); }
 };
 class Snooker_Main_Search final : public Main_Search {
 public:
-    Snooker_Main_Search() : Main_Search(match_main::kSnookerSpec) {}
+    Snooker_Main_Search() : Main_Search(match_main::kSnookerTraits) {}
 };
 // Soccer's lobby calls its search page directly, and the page searches whenever it opens.
 class Soccer_SearchManager final : public Main_Search {
 public:
     static engine::Ref<Soccer_SearchManager> Instance;
-    Soccer_SearchManager() : Main_Search(match_main::kSoccerSpec) {}
+    Soccer_SearchManager() : Main_Search(match_main::kSoccerTraits) {}
     void Awake() override { Instance = this; }
     void show_Items_24() { Show_Players_Normal(); }
     void show_Items_8() { Show_Players_Tournament(); }

@@ -5,7 +5,7 @@
 
 namespace match_main {
 
-void SeatGrid::Draw(const GameSpec& gameRow, std::int32_t players, const std::vector<std::string>& ids) const {
+void SeatGrid::Draw(const GameTraits& gameRow, std::int32_t players, const std::vector<std::string>& ids) const {
     const SeatLayout* layout = LayoutFor(gameRow, players);
     std::size_t k = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "match/main/SearchVisuals.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -22,7 +22,7 @@ struct SeatGrid {
 
     // Shows the layout for the count (none without one) and seats the IDs row by row, "" past
     // the end of the list.
-    void Draw(const GameSpec& gameRow, std::int32_t players, const std::vector<std::string>& ids) const;
+    void Draw(const GameTraits& gameRow, std::int32_t players, const std::vector<std::string>& ids) const;
 
 private:
     void CentreShown(std::size_t row, std::int32_t shown) const;

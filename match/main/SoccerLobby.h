@@ -97,7 +97,7 @@ public:
     engine::Ref<engine::ui::Button> BTN_Penalty, BTN_KickOff;
     engine::Ref<engine::ui::Text> TXT_Title;
 
-    Soccer_PlayersManager() : Main_Players(match_main::kSoccerSpec) {}
+    Soccer_PlayersManager() : Main_Players(match_main::kSoccerTraits) {}
     void Start() override;
     void OnEnable() override;
 

@@ -21,17 +21,17 @@ int Main_Place::Stake() const { return prize::kStakeList[static_cast<std::size_t
 void Main_Place::process_entry() {
     index_min = prize::StakeIndex(Global::MinPlace).value_or(0);
     index = prize::ClampStakeIndex(index, Global::MinPlace);
-    if (match_main::IsCup(spec_, Global::MaxPlayers)) index = std::min(index, spec_.cupMaxIndex);
+    if (match_main::IsCup(traits_, Global::MaxPlayers)) index = std::min(index, traits_.cupMaxIndex);
     if (TXT_Place) TXT_Place->text = prize::Naira(Stake());
-    if (TXT_Rule) TXT_Rule->text = spec_.ruleText ? spec_.ruleText(Global::MaxPlayers, Stake()) : "";
+    if (TXT_Rule) TXT_Rule->text = traits_.ruleText ? traits_.ruleText(Global::MaxPlayers, Stake()) : "";
     ShowPrizes();
 }
 
 void Main_Place::ShowPrizes() {
-    const bool cup = match_main::IsCup(spec_, Global::MaxPlayers);
+    const bool cup = match_main::IsCup(traits_, Global::MaxPlayers);
     shell::SetActive(Panel_Blue, !cup);
     shell::SetActive(Panel_Yellow, cup);
-    const auto texts = prize::PrizeTexts(spec_.prizeGame, prize::Page::Stake, Global::MaxPlayers, Stake());
+    const auto texts = prize::PrizeTexts(traits_.prizeGame, prize::Page::Stake, Global::MaxPlayers, Stake());
     auto fill = [&texts](auto& widgets) {
         for (std::size_t i = 0; i < widgets.size(); ++i) {
             if (!widgets[i]) continue;
@@ -48,7 +48,7 @@ void Main_Place::ShowPrizes() {
         fill(TXT_Prize_Blue);
 }
 
-int Main_Place::getPrize() const { return prize::PageAmounts(spec_.prizeGame, prize::Page::Stake, Global::MaxPlayers, Stake()).front(); }
+int Main_Place::getPrize() const { return prize::PageAmounts(traits_.prizeGame, prize::Page::Stake, Global::MaxPlayers, Stake()).front(); }
 
 void Main_Place::click_inc() {
     index += 1;
@@ -63,7 +63,7 @@ void Main_Place::click_dec() {
 void Main_Place::click_next() {
     auto& flow = match_main::PreGameFlow::Current;
     if (Global::GetCoins() < Stake()) {
-        if (spec_.refusal == match_main::Refusal::InsufficientPage) {
+        if (traits_.refusal == match_main::Refusal::InsufficientPage) {
             if (flow) flow->Show_Insufficient();
         } else {
             shell::ShowNotification(kNotEnoughBalance, 2);

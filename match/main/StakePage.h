@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Ref.h"
@@ -39,33 +39,33 @@ public:
     int Stake() const;
 
 protected:
-    explicit Main_Place(const match_main::GameSpec& gameRow) : spec_(gameRow) {}
+    explicit Main_Place(const match_main::GameTraits& gameRow) : traits_(gameRow) {}
 
 private:
     void ShowPrizes();
-    const match_main::GameSpec& spec_;
+    const match_main::GameTraits& traits_;
 };
 
 class Whot_Main_Place final : public Main_Place {
 public:
-    Whot_Main_Place() : Main_Place(match_main::kWhotSpec) {}
+    Whot_Main_Place() : Main_Place(match_main::kWhotTraits) {}
 };
 class Ludo_Main_Place final : public Main_Place {
 public:
-    Ludo_Main_Place() : Main_Place(match_main::kLudoSpec) {}
+    Ludo_Main_Place() : Main_Place(match_main::kLudoTraits) {}
 };
 class Dice_Main_Place final : public Main_Place {
 public:
-    Dice_Main_Place() : Main_Place(match_main::kDiceSpec) {}
+    Dice_Main_Place() : Main_Place(match_main::kDiceTraits) {}
 };
 class Snooker_Main_Place final : public Main_Place {
 public:
-    Snooker_Main_Place() : Main_Place(match_main::kSnookerSpec) {}
+    Snooker_Main_Place() : Main_Place(match_main::kSnookerTraits) {}
     void Click_Back() { click_back(); }
 };
 class Soccer_PlaceManager final : public Main_Place {
 public:
-    Soccer_PlaceManager() : Main_Place(match_main::kSoccerSpec) {}
+    Soccer_PlaceManager() : Main_Place(match_main::kSoccerTraits) {}
     void Click_Back() { click_back(); }
     std::pair<int, int> getGoalAndTime() const { return match_main::GoalAndTime(Stake()); }
 };

@@ -35,8 +35,8 @@ std::string BoardWeekKey(std::int64_t nowMs, bool thisWeek) {
 
 namespace {
 
-const season::BoardSpec kDaily{"COMPETITION_SEASON_LB_DAILY", "date", season::BoardDayKey, &Global::PrizesDaily};
-const season::BoardSpec kWeekly{"COMPETITION_SEASON_LB_WEEKLY", "week", season::BoardWeekKey, &Global::PrizesWeekly};
+const season::BoardTraits kDaily{"COMPETITION_SEASON_LB_DAILY", "date", season::BoardDayKey, &Global::PrizesDaily};
+const season::BoardTraits kWeekly{"COMPETITION_SEASON_LB_WEEKLY", "week", season::BoardWeekKey, &Global::PrizesWeekly};
 
 // Every board row carries "CASTED" as its limit label, whatever its score.
 constexpr const char* kLimitLabel = "CASTED";
@@ -170,13 +170,13 @@ void Season_PeriodBoard::Show() {
 }
 
 void Season_PeriodBoard::Change_Value(bool isOn) {
-    std::string key = spec_.periodKey(engine::Clock::Current().NowUtcMilliseconds(), isOn);
-    engine::Log::Info(std::string(spec_.periodAttribute) + " key " + key);
+    std::string key = traits_.periodKey(engine::Clock::Current().NowUtcMilliseconds(), isOn);
+    engine::Log::Info(std::string(traits_.periodAttribute) + " key " + key);
     Load_Leaderboard(key);
 }
 
 void Season_PeriodBoard::Load_Leaderboard(const std::string& key) {
-    SendBoard(spec_.eventKey, spec_.periodAttribute, key, ReplyTo(*this, &Season_PeriodBoard::OnBoard));
+    SendBoard(traits_.eventKey, traits_.periodAttribute, key, ReplyTo(*this, &Season_PeriodBoard::OnBoard));
 }
 
 void Season_PeriodBoard::Clear() {
@@ -209,14 +209,14 @@ void Season_PeriodBoard::Show_Podium() {
         const int at = !current && place < WinnerRankList.size() ? WinnerRankList[place] : -1;
         Season_Rank_Item* row = at >= 0 && static_cast<std::size_t>(at) < rows.size() ? rows[at].get() : nullptr;
         if (!row) {
-            Put(TXT_Prize_Winners[place], Prize(spec_.prizes, place), true);
+            Put(TXT_Prize_Winners[place], Prize(traits_.prizes, place), true);
             SetShown(TXT_NickName_Winners[place], false);
             SetShown(TXT_Rank_Winners[place], false);
             if (IMG_PIC_Winners[place]) IMG_PIC_Winners[place]->sprite = Default_Avatar;
             continue;
         }
         const std::string name = row->TXT_Name ? row->TXT_Name->text : "";
-        Put(TXT_NickName_Winners[place], name + "\n" + Prize(spec_.prizes, place), true);
+        Put(TXT_NickName_Winners[place], name + "\n" + Prize(traits_.prizes, place), true);
         Put(TXT_Rank_Winners[place], "<size=20>Rank</size>\n" + std::to_string(at + 1), true);
         SetShown(TXT_Prize_Winners[place], false);
         if (IMG_PIC_Winners[place] && row->IMG_PIC) IMG_PIC_Winners[place]->sprite = row->IMG_PIC->sprite;

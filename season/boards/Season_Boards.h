@@ -35,7 +35,7 @@ public:
 namespace season {
 
 // What tells the boards apart.
-struct BoardSpec {
+struct BoardTraits {
     const char* eventKey;
     const char* periodAttribute;  // "date", "week"; nullptr for the season's total
     std::string (*periodKey)(std::int64_t nowMs, bool current);
@@ -49,7 +49,7 @@ std::string BoardWeekKey(std::int64_t nowMs, bool thisWeek);
 
 }  // namespace season
 
-// The daily and weekly boards, one implementation fed by each board's row of BoardSpec.
+// The daily and weekly boards, one implementation fed by each board's row of BoardTraits.
 class Season_PeriodBoard : public engine::Component {
 public:
     engine::Ref<engine::GameObject> Panel_Content;
@@ -75,14 +75,14 @@ public:
     std::vector<engine::Ref<Season_Rank_Item>> rows;
 
 protected:
-    explicit Season_PeriodBoard(const season::BoardSpec& spec) : spec_(spec) { RegisterMessage("Show", [this] { Show(); }); }
+    explicit Season_PeriodBoard(const season::BoardTraits& traits) : traits_(traits) { RegisterMessage("Show", [this] { Show(); }); }
 
 private:
     void OnBoard(const backend::Reply& reply);
     void Show_Podium();
     void Clear();
 
-    const season::BoardSpec& spec_;
+    const season::BoardTraits& traits_;
     bool wired_ = false;
 };
 

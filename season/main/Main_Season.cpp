@@ -13,7 +13,7 @@
 #include "match/contexts/MatchContextFields.h"
 #include "match/contexts/Global_Dice.h"
 #include "match/contexts/MatchContext.h"
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "match/main/SearchPage.h"
 #include "match/main/SearchRules.h"
 #include "match/rules/PrizeRules.h"
@@ -206,11 +206,11 @@ void Main_SeasonPlayers::Click_Players(std::int32_t players, std::int32_t min_pl
     Global::MaxPlayers = players;
     Global::MinPlace = min_place;
     if (Global::IsMultiMode) return Controller(&Main_SeasonController::Show_Entry);
-    const auto& spec = match_main::SpecOf(Global::GameName);
+    const auto& traits = match_main::TraitsOf(Global::GameName);
     Global::PlayerIdList = {};
     Global::PlayerNameList = {};
     Global::PlayerPeerIdList = {};
-    if (spec.playPractice) spec.playPractice(players);
+    if (traits.playPractice) traits.playPractice(players);
 }
 
 void Main_SeasonEntry::Start() {
@@ -373,7 +373,7 @@ void Main_SeasonSearch::SetGameInfo() {
     context.GameID = Global::MatchID;
     // The prize text holds one amount: one place is paid.
     if (Global::GameName == GAME_NAME::DICE) DICE::Global_Dice::Game_Count_Winner = 1;
-    const auto& spec = match_main::SpecOf(Global::GameName);
-    if (spec.onHandOff) spec.onHandOff();
+    const auto& traits = match_main::TraitsOf(Global::GameName);
+    if (traits.onHandOff) traits.onHandOff();
     context.GamePlayers = Global::MaxPlayers;
 }

@@ -11,7 +11,7 @@
 #include "match/contexts/Global_Snooker.h"
 #include "match/contexts/Global_Soccer.h"
 #include "match/contexts/Global_Whot.h"
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "match/main/Normal_Main_Controller.h"
 #include "match/main/SearchPage.h"
 #include "match/main/StakePage.h"

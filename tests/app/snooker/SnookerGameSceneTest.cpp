@@ -20,7 +20,7 @@
 #include "games/snooker/table/Snooker_GameViews.h"
 #include "games/snooker/table/Snooker_Table.h"
 #include "games/snooker/table/Snooker_TableView.h"
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/physics/Physics.h"
 #include "platform/engine/render/Renderer.h"

@@ -32,7 +32,7 @@ struct SeatLayout {
 // How the stake page refuses a stake above the spendable balance.
 enum class Refusal { InsufficientPage, Notification };
 
-struct GameSpec {
+struct GameTraits {
     GAME_NAME game = GAME_NAME::NONE;
     prize::Game prizeGame = prize::Game::Whot;
     std::vector<CountButton> counts;
@@ -73,11 +73,11 @@ struct GameSpec {
     bool cupCountText = false;  // Dice writes "37/80" beside the lights
 };
 
-const GameSpec& SpecOf(GAME_NAME game);
-extern const GameSpec kWhotSpec, kLudoSpec, kDiceSpec, kSnookerSpec, kSoccerSpec;
+const GameTraits& TraitsOf(GAME_NAME game);
+extern const GameTraits kWhotTraits, kLudoTraits, kDiceTraits, kSnookerTraits, kSoccerTraits;
 
-bool IsCup(const GameSpec& gameRow, std::int32_t players);
-const SeatLayout* LayoutFor(const GameSpec& gameRow, std::int32_t players);
+bool IsCup(const GameTraits& gameRow, std::int32_t players);
+const SeatLayout* LayoutFor(const GameTraits& gameRow, std::int32_t players);
 
 // The 8-ball opening decided at a hand-off or a practice start.
 struct SnookerOpening {

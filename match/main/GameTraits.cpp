@@ -1,4 +1,4 @@
-#include "match/main/GameSpec.h"
+#include "match/main/GameTraits.h"
 
 #include <stdexcept>
 
@@ -109,8 +109,8 @@ std::string SoccerRule(std::int32_t players, std::int32_t stake) {
            std::to_string(seconds / 60) + "</color>mins";
 }
 
-GameSpec Row(GAME_NAME game, prize::Game prizeGame, std::vector<CountButton> counts, void (*practice)(std::int32_t)) {
-    GameSpec s;
+GameTraits Row(GAME_NAME game, prize::Game prizeGame, std::vector<CountButton> counts, void (*practice)(std::int32_t)) {
+    GameTraits s;
     s.game = game;
     s.prizeGame = prizeGame;
     s.counts = std::move(counts);
@@ -119,22 +119,22 @@ GameSpec Row(GAME_NAME game, prize::Game prizeGame, std::vector<CountButton> cou
 }
 
 // Two rows of two seats (Ludo, 8-ball, Soccer).
-void PairsOfSeats(GameSpec& s) {
+void PairsOfSeats(GameTraits& s) {
     s.seatsPerRow = 2;
     s.layouts = {{2, 1, 2}, {4, 2, 2}};
 }
 
 // 8-ball's and Soccer's searches: pairs of seats, the eight-player cup's two rows of lights,
 // and the win amounts before the player count in the match data.
-void EightPlayerCupSearch(GameSpec& s) {
+void EightPlayerCupSearch(GameTraits& s) {
     PairsOfSeats(s);
     s.plainOrder = s.friendOrder = KeyOrder::BetWinEnd;
     s.lightRows = 2;
     s.lightsPerRow = 4;
 }
 
-GameSpec Whot() {
-    GameSpec s = Row(GAME_NAME::WHOT, prize::Game::Whot, {{"BTN_2", 2, 100}, {"BTN_4", 4, 100}, {"BTN_6", 6, 100}}, WhotPractice);
+GameTraits Whot() {
+    GameTraits s = Row(GAME_NAME::WHOT, prize::Game::Whot, {{"BTN_2", 2, 100}, {"BTN_4", 4, 100}, {"BTN_6", 6, 100}}, WhotPractice);
     s.refusal = Refusal::InsufficientPage;
     s.cupKeysFromContext = false;
     s.cancelErrorReturns = true;
@@ -143,8 +143,8 @@ GameSpec Whot() {
     return s;
 }
 
-GameSpec Ludo() {
-    GameSpec s = Row(GAME_NAME::LUDO, prize::Game::Ludo,
+GameTraits Ludo() {
+    GameTraits s = Row(GAME_NAME::LUDO, prize::Game::Ludo,
                {{"BTN_2", 2, 100}, {"BTN_4", 4, 100}, {"BTN_Snipper", 16, 100, true}}, LudoPractice);
     s.ruleText = LudoRule;
     s.plainOrder = KeyOrder::BetWinTournament;
@@ -155,8 +155,8 @@ GameSpec Ludo() {
     return s;
 }
 
-GameSpec Dice() {
-    GameSpec s = Row(GAME_NAME::DICE, prize::Game::Dice,
+GameTraits Dice() {
+    GameTraits s = Row(GAME_NAME::DICE, prize::Game::Dice,
                {{"BTN_2", 2, 100}, {"BTN_4", 4, 100}, {"BTN_6", 6, 100}, {"BTN_10", 10, 100}, {"BTN_20", 20, 100},
                 {"BTN_Fifty", 80, 100, true}},
                DicePractice);
@@ -172,8 +172,8 @@ GameSpec Dice() {
     return s;
 }
 
-GameSpec Snooker() {
-    GameSpec s = Row(GAME_NAME::SNOOKER, prize::Game::Snooker, {{"BTN_2", 2, 100}, {"BTN_8", 8, 100, true}}, SnookerPractice);
+GameTraits Snooker() {
+    GameTraits s = Row(GAME_NAME::SNOOKER, prize::Game::Snooker, {{"BTN_2", 2, 100}, {"BTN_8", 8, 100, true}}, SnookerPractice);
     s.practiceOnOpen = true;
     s.onHandOff = SnookerHandOff;
     s.ruleText = SnookerRule;
@@ -181,9 +181,9 @@ GameSpec Snooker() {
     return s;
 }
 
-GameSpec Soccer() {
+GameTraits Soccer() {
     // The cup is practised too, against the computer.
-    GameSpec s = Row(GAME_NAME::SOCCER, prize::Game::Soccer, {{"BTN_2", 2, 500}, {"BTN_8", 8, 100}}, SoccerPractice);
+    GameTraits s = Row(GAME_NAME::SOCCER, prize::Game::Soccer, {{"BTN_2", 2, 500}, {"BTN_8", 8, 100}}, SoccerPractice);
     s.ruleText = SoccerRule;
     s.soccerLobby = true;
     EightPlayerCupSearch(s);
@@ -192,26 +192,26 @@ GameSpec Soccer() {
 
 }  // namespace
 
-const GameSpec kWhotSpec = Whot(), kLudoSpec = Ludo(), kDiceSpec = Dice(), kSnookerSpec = Snooker(), kSoccerSpec = Soccer();
+const GameTraits kWhotTraits = Whot(), kLudoTraits = Ludo(), kDiceTraits = Dice(), kSnookerTraits = Snooker(), kSoccerTraits = Soccer();
 
-const GameSpec& SpecOf(GAME_NAME game) {
+const GameTraits& TraitsOf(GAME_NAME game) {
     switch (game) {
-        case GAME_NAME::WHOT: return kWhotSpec;
-        case GAME_NAME::LUDO: return kLudoSpec;
-        case GAME_NAME::DICE: return kDiceSpec;
-        case GAME_NAME::SNOOKER: return kSnookerSpec;
-        case GAME_NAME::SOCCER: return kSoccerSpec;
+        case GAME_NAME::WHOT: return kWhotTraits;
+        case GAME_NAME::LUDO: return kLudoTraits;
+        case GAME_NAME::DICE: return kDiceTraits;
+        case GAME_NAME::SNOOKER: return kSnookerTraits;
+        case GAME_NAME::SOCCER: return kSoccerTraits;
         case GAME_NAME::NONE:
         case GAME_NAME::DRAUGHTS: break;
     }
     throw std::invalid_argument("no pre-game pages for this game");
 }
 
-bool IsCup(const GameSpec& gameRow, std::int32_t players) {
+bool IsCup(const GameTraits& gameRow, std::int32_t players) {
     return prize::CupSize(gameRow.prizeGame) != 0 && players == prize::CupSize(gameRow.prizeGame);
 }
 
-const SeatLayout* LayoutFor(const GameSpec& gameRow, std::int32_t players) {
+const SeatLayout* LayoutFor(const GameTraits& gameRow, std::int32_t players) {
     for (const SeatLayout& layout : gameRow.layouts)
         if (layout.players == players) return &layout;
     return nullptr;

@@ -35,12 +35,19 @@ function(tarmolin_test name)
   # LABELS: CTest labels of every test of the executable (e2e: separate processes).
   # NO_PRETTY_VALUES: a parameterised test is named by its name generator (or its index), never
   # by a dump of its parameter's bytes.
+  # e2e cases are the long ones: on a fresh clone (no timings yet) CTest starts them first, so
+  # they do not make the tail of a parallel run, and a loaded machine gets them more time.
   set(_labels "")
+  set(_timeout 300)
   if(ARG_LABELS)
     set(_labels LABELS "${ARG_LABELS}")
+    if("e2e" IN_LIST ARG_LABELS)
+      list(APPEND _labels COST 1000)
+      set(_timeout 600)
+    endif()
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES TIMEOUT 300 ${_labels})
+                       PROPERTIES TIMEOUT ${_timeout} ${_labels})
 endfunction()
 
 # tarmolin_bench(NAME SOURCES... [DEPS targets...])

@@ -121,6 +121,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     Runtime::Get().OnComponentAdded(*this);
 }
 

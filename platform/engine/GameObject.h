@@ -102,6 +102,12 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // GetComponent's answers by type, its own included when there is none: a dynamic_cast per
+    // component per call was most of a frame's cost. Cleared whenever a component comes or dies.
+    template <class T>
+    static constexpr char kLookupKey = 0;
+    mutable std::vector<std::pair<const void*, void*>> lookups_;
+    void ForgetLookups() { lookups_.clear(); }
 };
 
 // Destroys at the end of the frame, children with it. At once the object leaves the frame:
@@ -133,16 +139,26 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    const void* key = &kLookupKey<T>;
+    for (const auto& [k, found] : lookups_) {
+        if (k == key) return static_cast<T*>(found);
+    }
+    T* result = nullptr;
     for (const auto& c : components_) {
         if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            result = t;
+            break;
+        }
     }
-    return nullptr;
+    lookups_.emplace_back(key, result);
+    return result;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    if (!GetComponent<T>()) return out;
     for (const auto& c : components_) {
         if (!c->IsAlive()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -153,11 +169,15 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!IsAlive() || (!includeInactive && !activeInHierarchy_)) return;
-    for (const auto& c : components_) {
-        if (!c->IsAlive()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
-            out.push_back(t);
-            if (firstOnly) return;
+    if (T* first = GetComponent<T>()) {
+        out.push_back(first);
+        if (firstOnly) return;
+        bool past = false;
+        for (const auto& c : components_) {
+            if (!c->IsAlive()) continue;
+            auto* t = dynamic_cast<T*>(c.get());
+            if (t && past) out.push_back(t);
+            past = past || t == first;
         }
     }
     for (GameObject* child : children_) {

@@ -199,6 +199,7 @@ void Runtime::TearDown(GameObject& object) {
             StopAll(*c);
             c->MarkDead();
         }
+        o->ForgetLookups();
         o->MarkDead();
     }
     needsPurge_ = true;
@@ -213,6 +214,7 @@ void Runtime::TearDown(Component& c) {
     }
     StopAll(c);
     c.MarkDead();
+    c.gameObject().ForgetLookups();
     needsPurge_ = true;
 }
 

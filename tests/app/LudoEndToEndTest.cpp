@@ -24,6 +24,7 @@ int Play(AppClient& c, const std::string& phone, int players, int turnsLeftToThe
     const std::string table = "Canvas_GamePlay/Layer_GamePlay/Ludo_Table/";
     int myTurns = 0;
     bool wasMine = false;
+    int frame = 0;
     const bool over = c.Until([&] {
         LudoGameController* t = LudoGameController::Instance.get();
         if (!t) return false;
@@ -31,7 +32,9 @@ int Play(AppClient& c, const std::string& phone, int players, int turnsLeftToThe
         const bool mine = t->IsMyTurn();
         if (mine && !wasMine) ++myTurns;
         wasMine = mine;
-        if (!mine || myTurns <= turnsLeftToTheClock) return false;
+        // A tap every few frames, as a quick player's: probing the screen each frame would cost
+        // more than the frame itself.
+        if (!mine || myTurns <= turnsLeftToTheClock || ++frame % 4 != 0) return false;
         const std::string seat = std::to_string(t->myIndex());
         if (harness::CanReach(table + "Dice" + seat + "/BTN_Roll")) harness::Click(table + "Dice" + seat + "/BTN_Roll");
         for (int seed = 0; seed < 4; ++seed)

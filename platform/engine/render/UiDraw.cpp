@@ -103,9 +103,7 @@ std::vector<Vec2> FillShape(const Image& image) {
 void Renderer::DrawImage(const ui::Image& image, const ui::DrawItem& item) {
     const Color color = Faded(image.color, item.alpha);
     if (color.a <= 0) return;
-    const ui::RectTransform* rt = image.rectTransform();
-    if (!rt) return;
-    const auto corners = ui::Corners(rt->LocalToWorld(), image.DrawRect());
+    const auto corners = ui::Corners(item.toWorld, image.DrawRect(item.rect));
     Quad q{corners[0], corners[1] - corners[0], corners[3] - corners[0]};
     SDL_Texture* texture = nullptr;
     if (image.sprite.IsSet()) {
@@ -140,9 +138,7 @@ void Renderer::DrawImage(const ui::Image& image, const ui::DrawItem& item) {
 
 void Renderer::DrawText(const ui::Text& text, const ui::DrawItem& item) {
     if (text.color.a * item.alpha <= 0 || !Fonts::Ready()) return;
-    const ui::RectTransform* rt = text.rectTransform();
-    if (!rt) return;
-    const ui::Rect local = rt->rect();
+    const ui::Rect local = item.rect;
     const ui::Rect box = ui::Bounds(item.corners);
     const float edge = std::hypot(item.corners[1].x - item.corners[0].x, item.corners[1].y - item.corners[0].y);
     const float scale = local.width > 0 ? edge / local.width : 1;

@@ -20,22 +20,37 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Visit(const GameObject& node, std::optional<Rect> clip, std::vector<DrawItem>& out) {
+// What a node hands its children: each is placed, grouped and clipped from its parent's,
+// so the walk costs one step per node rather than a climb to the root per graphic.
+struct Inherited {
+    std::optional<Rect> clip;
+    std::optional<RectTransform::Placement> placement;  // none where the parent has no RectTransform
+    GroupState group;
+};
+
+void Visit(const GameObject& node, const Inherited& from, std::vector<DrawItem>& out) {
     if (!node.activeInHierarchy()) return;
-    const RectTransform* rt = node.GetComponent<RectTransform>();
-    if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->enabled() && rt) {
-        clip = Intersect(clip, rt->WorldRect());
-    }
-    if (rt) {
+    Inherited here{from.clip, std::nullopt, EffectiveGroupUnder(node, from.group)};
+    if (const RectTransform* rt = node.GetComponent<RectTransform>()) {
+        here.placement = rt->PlaceUnder(from.placement ? &*from.placement : nullptr);
+        const RectTransform::Placement& at = *here.placement;
+        const std::array<Vec2, 4> corners = Corners(at.toWorld, at.rect);
+        if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->enabled()) {
+            here.clip = Intersect(here.clip, Bounds(corners));
+        }
+        const Canvas* canvas = nullptr;
+        bool canvasFound = false;
         for (const Graphic* g : node.GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
-            const GroupState group = EffectiveGroup(node);
-            const Canvas* canvas = g->canvas();
-            out.push_back({g, rt->WorldCorners(), group.alpha, clip, group.blocksRaycasts,
+            if (!canvasFound) {
+                canvas = g->canvas();
+                canvasFound = true;
+            }
+            out.push_back({g, corners, at.rect, at.toWorld, here.group.alpha, here.clip, here.group.blocksRaycasts,
                            canvas ? canvas->EffectiveSortingOrder() : 0, static_cast<int>(out.size())});
         }
     }
-    for (const GameObject* child : node.Children()) Visit(*child, clip, out);
+    for (const GameObject* child : node.Children()) Visit(*child, here, out);
 }
 
 }  // namespace
@@ -44,7 +59,16 @@ std::vector<DrawItem> CollectDrawList() {
     std::vector<DrawItem> out;
     for (GameObject* root : SceneManager::GetRootGameObjects()) {
         for (const Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
-            if (canvas->isRootCanvas() && canvas->enabled()) Visit(canvas->gameObject(), std::nullopt, out);
+            if (!canvas->isRootCanvas() || !canvas->enabled()) continue;
+            // A root canvas is usually a root object; under one, it starts from its parent's.
+            Inherited from;
+            if (const GameObject* parent = canvas->gameObject().parent()) {
+                from.group = EffectiveGroup(*parent);
+                if (const RectTransform* prt = parent->GetComponent<RectTransform>()) {
+                    from.placement = RectTransform::Placement{prt->rect(), prt->LocalToWorld()};
+                }
+            }
+            Visit(canvas->gameObject(), from, out);
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const DrawItem& a, const DrawItem& b) {

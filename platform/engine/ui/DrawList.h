@@ -14,6 +14,8 @@ class Graphic;
 struct DrawItem {
     const Graphic* graphic = nullptr;
     std::array<Vec2, 4> corners;  // world corners of its rect, counter-clockwise from bottom-left
+    Rect rect;                    // its rect, in its own space
+    Affine toWorld;               // its own space to world space
     float alpha = 1;              // canvas-group alpha to multiply with its colour's
     std::optional<Rect> clip;     // world rect of the masks above it
     bool blocksRaycasts = true;

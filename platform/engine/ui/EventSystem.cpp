@@ -36,8 +36,7 @@ std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 p) {
     for (const DrawItem& item : CollectDrawList()) {
         const Graphic& g = *item.graphic;
         if (!g.raycastTarget || !item.blocksRaycasts || !InsideClip(item, p)) continue;
-        const RectTransform* rt = g.rectTransform();
-        if (!rt || !rt->ContainsScreenPoint(p)) continue;
+        if (!item.rect.Contains(item.toWorld.Inverse().Apply(p))) continue;
         hits.push_back({const_cast<Graphic*>(&g), item.sortingOrder, item.depth});
     }
     std::reverse(hits.begin(), hits.end());

@@ -62,7 +62,10 @@ const Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent
 
 Rect Image::DrawRect() const {
     const RectTransform* rt = rectTransform();
-    const Rect r = rt ? rt->rect() : Rect{};
+    return DrawRect(rt ? rt->rect() : Rect{});
+}
+
+Rect Image::DrawRect(const Rect& r) const {
     if (!preserveAspect || !sprite.IsSet() || sprite.rect.width <= 0 || sprite.rect.height <= 0 || r.height <= 0) {
         return r;
     }
@@ -126,6 +129,24 @@ GroupState EffectiveGroup(const GameObject& object) {
             stop = stop || g->ignoreParentGroups;
         }
         if (stop) break;
+    }
+    return state;
+}
+
+GroupState EffectiveGroupUnder(const GameObject& object, const GroupState& parent) {
+    GroupState state;
+    bool stop = false;
+    for (const CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        state.alpha *= g->alpha;
+        state.interactable = state.interactable && g->interactable;
+        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        stop = stop || g->ignoreParentGroups;
+    }
+    if (!stop) {
+        state.alpha *= parent.alpha;
+        state.interactable = state.interactable && parent.interactable;
+        state.blocksRaycasts = state.blocksRaycasts && parent.blocksRaycasts;
     }
     return state;
 }

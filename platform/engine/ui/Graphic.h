@@ -51,6 +51,7 @@ public:
     // Where the sprite lands in the local rect: the whole rect, or with preserveAspect the
     // largest centred rect of the sprite's aspect.
     Rect DrawRect() const;
+    Rect DrawRect(const Rect& local) const;  // given the local rect, where a caller has it
 };
 
 // A label. `text` may hold markup (see RichText.h) when richText is set; allowedTags limits
@@ -114,6 +115,8 @@ struct GroupState {
 
 // The combined canvas groups of an object and its ancestors (up to one that ignores parents).
 GroupState EffectiveGroup(const GameObject& object);
+// The same from the parent's combined groups, for a walk down the tree.
+GroupState EffectiveGroupUnder(const GameObject& object, const GroupState& parent);
 
 // Clips the graphics below it to its rect, for drawing and for the pointer.
 class RectMask : public engine::Component {};

@@ -51,16 +51,21 @@ void RectTransform::Stretch(float left, float right, float top, float bottom) {
 }
 
 void RectTransform::Sync() const {
+    if (const Canvas* canvas = DrivingCanvas(*this)) SyncToCanvas(*canvas);
+    else SyncIn(ParentRect());
+}
+
+void RectTransform::SyncToCanvas(const Canvas& canvas) const {
     Vector3& lp = transform().localPosition;
-    if (const Canvas* canvas = DrivingCanvas(*this)) {
-        const float s = canvas->scaleFactor();
-        lp = {Screen::width() / 2, Screen::height() / 2, lp.z};
-        transform().localScale = {s, s, 1};
-        syncedLocal_ = {lp.x, lp.y};
-        synced_ = true;
-        return;
-    }
-    const Rect parentRect = ParentRect();
+    const float s = canvas.scaleFactor();
+    lp = {Screen::width() / 2, Screen::height() / 2, lp.z};
+    transform().localScale = {s, s, 1};
+    syncedLocal_ = {lp.x, lp.y};
+    synced_ = true;
+}
+
+void RectTransform::SyncIn(const Rect& parentRect) const {
+    Vector3& lp = transform().localPosition;
     if (synced_ && (lp.x != syncedLocal_.x || lp.y != syncedLocal_.y)) {
         const_cast<RectTransform*>(this)->anchoredPosition = AnchoredPositionFor(anchoring(), parentRect, {lp.x, lp.y});
     }
@@ -98,11 +103,29 @@ float RectTransform::rotation() const { return transform().localRotation.EulerAn
 
 void RectTransform::SetRotation(float degrees) { transform().localRotation = Quaternion::Euler(0, 0, degrees); }
 
+Affine RectTransform::LocalAffine() const {
+    return Affine::Translate(syncedLocal_) * Affine::Rotate(rotation()) * Affine::Scale(localScale());
+}
+
 Affine RectTransform::LocalToWorld() const {
     Sync();
     const RectTransform* parent = Parent();
-    const Affine local = Affine::Translate(syncedLocal_) * Affine::Rotate(rotation()) * Affine::Scale(localScale());
+    const Affine local = LocalAffine();
     return parent ? parent->LocalToWorld() * local : local;
+}
+
+RectTransform::Placement RectTransform::PlaceUnder(const Placement* parent) const {
+    Rect r;
+    if (const Canvas* canvas = DrivingCanvas(*this)) {
+        SyncToCanvas(*canvas);
+        r = LocalRect(canvas->canvasSize(), {0.5f, 0.5f});
+    } else {
+        const Rect parentRect = parent ? parent->rect : Rect{};
+        SyncIn(parentRect);
+        r = LocalRect(Place(anchoring(), parentRect).size, pivot);
+    }
+    const Affine local = LocalAffine();
+    return {r, parent ? parent->toWorld * local : local};
 }
 
 std::array<Vec2, 4> RectTransform::WorldCorners() const { return Corners(LocalToWorld(), rect()); }

@@ -7,6 +7,8 @@
 
 namespace engine::ui {
 
+class Canvas;
+
 // The rectangle of a widget inside its parent's: anchors (fractions of the parent rect),
 // pivot (fraction of its own rect), anchored position (pivot offset from the anchor point)
 // and size delta (size beyond what the anchors span). Scale and z-rotation are the object's
@@ -43,6 +45,14 @@ public:
     void SetRotation(float degrees);
 
     Affine LocalToWorld() const;
+    // The rect and the local-to-world transform, for a walk down the tree that has its
+    // parent's already (nullptr where the parent object has none): rect() and LocalToWorld()
+    // each climb to the root, which a walk over every widget would pay at every level.
+    struct Placement {
+        Rect rect;
+        Affine toWorld;
+    };
+    Placement PlaceUnder(const Placement* parent) const;
     std::array<Vec2, 4> WorldCorners() const;
     Rect WorldRect() const;
     bool ContainsScreenPoint(Vec2 screen) const;
@@ -55,6 +65,9 @@ public:
 
 private:
     Rect ParentRect() const;
+    void SyncIn(const Rect& parentRect) const;
+    void SyncToCanvas(const Canvas& canvas) const;
+    Affine LocalAffine() const;
 
     mutable Vec2 syncedLocal_{};
     mutable bool synced_ = false;

@@ -53,6 +53,7 @@ int Play(AppClient& c, const std::string& phone) {
     if (!c.Until([] { return Snooker_GameManager::Instance().gameStarted; }, std::chrono::seconds(30))) return c.Fail("start");
     int shots = 0;
     bool broke = false;
+    std::string tried;  // each shot: b(reak), e(ight) or s(oft), and - where the aim was not reached
     const bool decided = c.Until([&] {
         Snooker_GameManager& gm = Snooker_GameManager::Instance();
         if (SNOOKER::IsOver(gm.match)) return true;
@@ -62,7 +63,7 @@ int Play(AppClient& c, const std::string& phone) {
         ++shots;
         if (!broke && !gm.ballsStriked()) {
             broke = true;
-            AimAt(0, frames);
+            tried += AimAt(0, frames) ? "b " : "b- ";
             Strike(600, frames);
             return false;
         }
@@ -70,22 +71,31 @@ int Play(AppClient& c, const std::string& phone) {
         if (plan) {
             PlaceCueBall(plan->cue, frames);
             c.Frames(40);
-            AimAt(plan->angle, frames);
+            tried += AimAt(plan->angle, frames) ? "e " : "e- ";
             Strike(180, frames);
         } else {
             // Online only a foul with a text gives the other player the ball in hand: a touch
-            // of the cue ball away from every ball, which meets none.
+            // of the cue ball away from every ball, which meets none. With the ball in hand and
+            // no clear line to the 8, a hard shot at the nearest ball changes the layout instead.
             const TablePoint cue = Ball(SNOOKER::kCueBall);
             TablePoint nearest{1e3f, 1e3f};
             for (const TablePoint& p : SNOOKER::Snooker_SpawnBallsScript::Instance->ObjectBalls(true))
                 if (std::hypot(p.x - cue.x, p.y - cue.y) < std::hypot(nearest.x - cue.x, nearest.y - cue.y)) nearest = p;
-            AimAt(DegreesTo(nearest, cue), frames);
-            Strike(10, frames);
+            const bool shake = gm.hasCueInHand();
+            const float toward = DegreesTo(cue, nearest);
+            tried += AimAt(shake ? toward : Wrap180(toward + 180), frames) ? (shake ? "h " : "s ") : (shake ? "h- " : "s- ");
+            Strike(shake ? 500 : 10, frames);
         }
         return false;
     }, std::chrono::minutes(4));
     if (!decided) {
-        c.Out() << "shots " << shots << "\n";
+        const Snooker_CueController* cue = Snooker_CueController::Instance.get();
+        const Snooker_GameManager& gm = Snooker_GameManager::Instance();
+        c.Out() << "shots " << shots << " (" << tried << ") turn " << gm.match.playerTurn << " inHand " << gm.hasCueInHand();
+        if (cue)
+            c.Out() << " server " << cue->isServer << " moving " << cue->ballsInMovement << " sent " << cue->dataSent << " visible "
+                    << cue->cueVisible << " stop " << gm.stopTimer << " aim " << cue->aimAngle;
+        c.Out() << "\n";
         return c.Fail("the deciding shot");
     }
     if (!c.Until([] { return AppClient::Shown(kWin) || AppClient::Shown(kLose); }, std::chrono::seconds(40)))
@@ -113,8 +123,10 @@ TEST(SnookerEndToEndTest, Snooker2IsPlayedByStrikesToTheResultOnTheServersTable)
         return Play(c, phones[i]);
     });
     for (const auto& run : runs) {
-        EXPECT_TRUE(run.ok) << run.Last();
-        ASSERT_EQ(run.lines.size(), 5u) << run.Last();
+        std::string all;
+        for (const std::string& line : run.lines) all += line + "\n";
+        EXPECT_TRUE(run.ok) << all;
+        ASSERT_EQ(run.lines.size(), 5u) << all;
     }
     const auto& a = runs[0].lines;
     const auto& b = runs[1].lines;

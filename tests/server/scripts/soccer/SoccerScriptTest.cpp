@@ -187,9 +187,12 @@ TEST_F(SoccerScriptTest, AKickOffGoalIsJudgedOnTheServersReplayAndPaysOnlyItsSco
 
 // The clock runs out while the last shot rolls: its goal counts and the match ends with it.
 TEST_F(SoccerScriptTest, TimeUpWithTheLastShotInFlightEndsOnceThatShotsGoalIsScored) {
-    options.match.GameTime = 1.5f;
+    // The clock is the server's wall clock: long enough that the hand-overs before the shot
+    // fit in it on a loaded machine, and the wait after the shot runs past it whatever they took.
+    options.match.GameTime = 4.0f;
     SOCCER::Vec3 pointer;
     auto group = StartedKickOff(GAME_FORMATION::FORMATION_131, GAME_FORMATION::FORMATION_122, pointer);
+    const auto started = std::chrono::steady_clock::now();
     auto& owner = *group[0];
     auto& other = *group[1];
     GiveUpTurn(owner);
@@ -197,7 +200,8 @@ TEST_F(SoccerScriptTest, TimeUpWithTheLastShotInFlightEndsOnceThatShotsGoalIsSco
     GiveUpTurn(other);
     ASSERT_TRUE(HandedOver(group, 2));
     Release(owner, other, 5, pointer);
-    PollFor(std::chrono::milliseconds(1700));
+    ASSERT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(3500)) << "the shot left after time-up";
+    PollFor(std::chrono::duration_cast<std::chrono::milliseconds>(started + std::chrono::milliseconds(4300) - std::chrono::steady_clock::now()));
     EXPECT_EQ(Status(owner).winner, "");  // nothing ends while the shot is in flight
     other.rt->Send(wire::kStopMovement, {}, {0});
     ASSERT_TRUE(HandedOver(group, 3));

@@ -36,13 +36,14 @@ function(tarmolin_test name)
   # NO_PRETTY_VALUES: a parameterised test is named by its name generator (or its index), never
   # by a dump of its parameter's bytes.
   # e2e cases are the long ones: on a fresh clone (no timings yet) CTest starts them first, so
-  # they do not make the tail of a parallel run, and a loaded machine gets them more time.
+  # they do not make the tail of a parallel run; each counts as two of -j's slots, for the
+  # server and the client processes it runs, and a loaded machine gives them more time.
   set(_labels "")
   set(_timeout 300)
   if(ARG_LABELS)
     set(_labels LABELS "${ARG_LABELS}")
     if("e2e" IN_LIST ARG_LABELS)
-      list(APPEND _labels COST 1000)
+      list(APPEND _labels COST 1000 PROCESSORS 2)
       set(_timeout 600)
     endif()
   endif()

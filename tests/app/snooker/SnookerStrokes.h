@@ -55,13 +55,20 @@ inline bool AimAt(float degrees, const Frames& frames) {
         float y = y0;
         es->PointerDown(x, y);
         es->PointerMove(x, y + 12);
+        // The cue turns faster the faster the finger moves, so fixed steps can swing across the
+        // aim forever; each step is sized from how far the one before it turned the cue.
+        float degreesPerPixel = 0;
         for (int i = 0; i < 60; ++i) {
             const float d = Wrap180(degrees - cue->aimAngle);
             if (std::abs(d) < 0.02f) break;
-            const float step = std::abs(d) > 25 ? 100.0f : std::abs(d) > 1.5f ? 20.0f : std::abs(d) > 0.05f ? 3.0f : 1.0f;
+            const float step = degreesPerPixel > 0 ? std::clamp(std::abs(d) / degreesPerPixel, 0.05f, 100.0f)
+                                                   : std::abs(d) > 25 ? 100.0f : std::abs(d) > 1.5f ? 20.0f : 3.0f;
             y += sign * (d > 0 ? step : -step);
             if (y < 60 || y > ui::Screen::height() - 60) break;
+            const float before = cue->aimAngle;
             es->PointerMove(x, y);
+            const float turned = std::abs(Wrap180(cue->aimAngle - before));
+            if (turned > 0) degreesPerPixel = turned / step;
         }
         es->PointerUp(x, y);
         frames(1);

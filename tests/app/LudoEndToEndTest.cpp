@@ -21,6 +21,8 @@ using test_support::AppClient;
 // Plays this client's seat to its result screen, leaving its first turns to the clock.
 int Play(AppClient& c, const std::string& phone, int players, int turnsLeftToTheClock) {
     if (!c.ReachGameScene(phone, GAME_NAME::LUDO, players, [] { return LudoGameController::Instance != nullptr; })) return 1;
+    // A whole game is many hops and rolls: thirty frames a second show them in half the frames.
+    c.harness().runner().SetStep(1.0 / 30);
     const std::string table = "Canvas_GamePlay/Layer_GamePlay/Ludo_Table/";
     int myTurns = 0;
     bool wasMine = false;

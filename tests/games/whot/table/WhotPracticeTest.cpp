@@ -10,6 +10,9 @@ namespace harness = engine::ui::harness;
 using enum Whot_CardShap;
 
 TEST_F(WhotTable, PracticeGamesAgainstOneThreeAndFiveComputersPlayToTheResultScreen) {
+    // Whole games by the clock are long: a frame of a fifteenth of a second plays them in a
+    // quarter of the frames, and the table must not depend on the frame rate anyway.
+    app->harness().runner().SetStep(1.0 / 15);
     for (int players : {2, 4, 6}) {
         SCOPED_TRACE(players);
         Enter(players);

@@ -102,7 +102,7 @@ void PlayTableSound(engine::audio::AudioSource* source, float volume) {
 
 void Snooker_LockZPosition::Awake() {
     audioSources = {&AddSound(gameObject(), "snooker_ball_on_ball", 0.08f), &AddSound(gameObject(), "snooker_pocket", 0.25f),
-                    &AddSound(gameObject(), "snooker_cushion", 0.1f)};
+                    &AddSound(gameObject(), "snooker_cushion", 0.1f), &AddSound(gameObject(), "snooker_tray_roll", kTrayRoll)};
 }
 
 // Louder the faster the balls meet.
@@ -183,6 +183,50 @@ void Snooker_SpawnBallsScript::FixedStep() {
 
 void Snooker_SpawnBallsScript::Update() {
     updateCount = (updateCount + 1) % 10;
+    UpdateTray();
+}
+
+void Snooker_SpawnBallsScript::UpdateTray() {
+    const float now = engine::Time::time();
+    int placed = 0;
+    for (const Snooker_LockZPosition* ball : balls)
+        if (ball && ball->trayPlace >= 0) ++placed;
+    for (int n = 1; n < kBallCount; ++n) {
+        Snooker_LockZPosition* ball = balls[static_cast<std::size_t>(n)];
+        if (!ball) continue;
+        if (!table->Potted(n)) {
+            // On the table again: a new rack.
+            ball->trayPlace = -1;
+            ball->ballMoved = ball->audioDisabled = false;
+            continue;
+        }
+        if (ball->trayPlace < 0) {
+            ball->trayPlace = placed++;
+            if (!traySeen_) {
+                // Potted before this table was first shown (a game joined late): lying there already.
+                ball->trayAt = now - Snooker_LockZPosition::kTrayRoll;
+                ball->ballMoved = ball->audioDisabled = true;
+                continue;
+            }
+            // One by one, however many dropped in one shot.
+            ball->trayAt = std::max(now + Snooker_LockZPosition::kTrayAfter, GM().messageTime + Snooker_LockZPosition::kTrayApart);
+            if (ball->trayAt > now + Snooker_LockZPosition::kTrayAfter) kLog.Info("Show message with delay");
+            GM().messageTime = ball->trayAt;
+        }
+        if (ball->ballMoved || now < ball->trayAt) continue;
+        engine::audio::AudioSource* rolling = ball->audioSources[3];
+        if (trayLast_ < ball->trayAt && !ball->audioDisabled) PlayTableSound(rolling);
+        if (now >= ball->trayAt + Snooker_LockZPosition::kTrayRoll) {
+            ball->ballMoved = true;
+            if (!ball->audioDisabled) {
+                kLog.Info("AUDIO STOP");
+                if (rolling) rolling->Stop();
+                ball->audioDisabled = true;
+            }
+        }
+    }
+    traySeen_ = true;
+    trayLast_ = now;
 }
 
 bool Snooker_SpawnBallsScript::TableAtRest() const { return table->AtRest(); }

@@ -36,8 +36,20 @@ void PlayTableSound(engine::audio::AudioSource* source, float volume = 1);
 // A ball's own sounds, on the object named as its tag: 0 ball on ball, 1 pocket, 2 cushion.
 class Snooker_LockZPosition : public engine::Component {
 public:
-    std::array<engine::audio::AudioSource*, 3> audioSources{};
+    static constexpr float kTrayAfter = 3.5f;   // a potted ball reaches the tray this long after its pot
+    static constexpr float kTrayApart = 2.0f;   // and at least this long after the ball before it
+    static constexpr float kTrayRoll = 1.0f;    // rolling down the tray to its place
+
+    // 0 ball-on-ball, 1 pocket, 2 cushion, 3 rolling in the tray.
+    std::array<engine::audio::AudioSource*, 4> audioSources{};
     bool ballInactivePlayedAudio = false;
+    // The tray, for a potted object ball: its place there in order of arrival (-1: none yet)
+    // and the game time it arrives; it has rolled to its place (`ballMoved`) and its rolling
+    // sound has stopped (`audioDisabled`).
+    int trayPlace = -1;
+    float trayAt = 0;
+    bool ballMoved = false;
+    bool audioDisabled = false;
 
     void Awake() override;
     // A contact of this ball's body after the physics step; `active` while it is in play.
@@ -78,6 +90,10 @@ public:
 
 private:
     void FixedStep();
+    // Sends newly potted balls on their way to the tray and rolls them in.
+    void UpdateTray();
+    bool traySeen_ = false;
+    float trayLast_ = 0;  // the game time of the last update
 };
 
 struct GuideLines {

@@ -1,5 +1,6 @@
 #include "games/snooker/table/Snooker_TableView.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -8,6 +9,7 @@
 #include "games/snooker/table/Snooker_GameManager.h"
 #include "games/snooker/table/Snooker_GameViews.h"
 #include "games/snooker/table/Snooker_Table.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/render/Painter.h"
 #include "platform/engine/ui/Screen.h"
 
@@ -98,6 +100,14 @@ Color BallColour(int ball) {
     return kColours[static_cast<std::size_t>(ball > 8 ? ball - 8 : ball)];
 }
 
+TablePoint TrayPoint(int place, float rolled) {
+    const float x = PoolTable::kRight + kRailWidth + 0.45f;
+    const float entry = PoolTable::kTop - 0.2f;
+    const float rest = PoolTable::kBottom + 0.2f + 2.05f * PoolTable::kBallRadius * static_cast<float>(place);
+    const float eased = 1 - (1 - rolled) * (1 - rolled);
+    return {x, entry + (rest - entry) * eased};
+}
+
 engine::render::Camera2D TableCamera() {
     engine::render::Camera2D camera;
     const float w = ui::Screen::width(), h = ui::Screen::height();
@@ -147,16 +157,24 @@ void Snooker_TableView::Draw(engine::render::Painter& painter) {
         painter.DrawRect({area.minX, area.minY, area.maxX - area.minX, area.maxY - area.minY}, Color{1, 1, 1, 0.6f}, 0.02f);
     }
 
-    // Balls on the table, then the potted ones in the tray beside the right rail.
-    int inTray = 0;
+    // Balls on the table, then the potted ones in the tray beside the right rail: each rolls in
+    // from its top end, once it is due there, down to the balls before it.
+    const float now = engine::Time::time();
+    {
+        const TablePoint top = TrayPoint(0, 0), bottom = TrayPoint(0, 1);
+        const float w = kR + 0.07f;
+        painter.FillRoundedRect({top.x - w, bottom.y - w, 2 * w, top.y - bottom.y + 2 * w}, w, Color::Rgba8(40, 26, 14));
+    }
     for (int n = 0; n < kBallCount; ++n) {
         const physics::Vec3 p = table.Ball(n).Position();
-        if (table.Potted(n)) {
-            if (n == kCueBall) continue;
-            DrawBall(painter, {r + kRailWidth + 0.45f, t - 0.2f - 2.05f * kR * static_cast<float>(inTray++)}, kR, n);
+        if (!table.Potted(n)) {
+            DrawBall(painter, {p.x, p.y}, kR, n);
             continue;
         }
-        DrawBall(painter, {p.x, p.y}, kR, n);
+        const Snooker_LockZPosition* ball = spawn->balls[static_cast<std::size_t>(n)];
+        if (n == kCueBall || !ball || ball->trayPlace < 0 || now < ball->trayAt) continue;
+        const TablePoint at = TrayPoint(ball->trayPlace, std::min(1.0f, (now - ball->trayAt) / Snooker_LockZPosition::kTrayRoll));
+        DrawBall(painter, {at.x, at.y}, kR, n);
     }
 
     if (cue) {

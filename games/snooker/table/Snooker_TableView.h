@@ -5,6 +5,7 @@
 // and its guide lines and ring, the ball-in-hand area, the called pocket and the tray of potted
 // balls; and the rack of small ball icons under the top bar.
 
+#include "games/snooker/rules/SnookerTable.h"
 #include "platform/engine/render/Camera2D.h"
 #include "platform/engine/render/Drawable.h"
 #include "platform/engine/ui/Color.h"
@@ -14,6 +15,9 @@ namespace SNOOKER {
 // 14 table units always fit across the screen; on screens at least 16:9 wide, 8 fit from top
 // to bottom instead.
 engine::render::Camera2D TableCamera();
+// Where a potted ball is drawn in the tray beside the right rail: its place there, `rolled` from
+// 0 (coming in at the top end) to 1 (resting against the balls before it).
+TablePoint TrayPoint(int place, float rolled);
 
 engine::ui::Color BallColour(int ball);
 

@@ -118,19 +118,8 @@ float Text::DrawnFontSize() const {
 Vec2 Text::PreferredSize() const { return MeasureRuns(Runs(), fontSize, 0); }
 
 GroupState EffectiveGroup(const GameObject& object) {
-    GroupState state;
-    for (const GameObject* o = &object; o; o = o->parent()) {
-        bool stop = false;
-        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            state.alpha *= g->alpha;
-            state.interactable = state.interactable && g->interactable;
-            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) break;
-    }
-    return state;
+    const GameObject* parent = object.parent();
+    return EffectiveGroupUnder(object, parent ? EffectiveGroup(*parent) : GroupState{});
 }
 
 GroupState EffectiveGroupUnder(const GameObject& object, const GroupState& parent) {

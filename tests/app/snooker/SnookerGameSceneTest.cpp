@@ -135,6 +135,54 @@ TEST_F(SnookerTable, APracticeGameIsPlayedByStrikesToTheResultScreen) {
     EXPECT_TRUE(Snooker_GameViewManager_WinLose::Instance->IsExistResult);
 }
 
+// Balls dropped in one shot reach the tray one by one: 3.5 s after the pot, 2 s apart, each
+// rolling to its place in order of arrival with its sound, which stops once it lies there.
+TEST_F(SnookerTable, BallsPottedTogetherReachTheTrayOneByOneTwoSecondsApart) {
+    Enter();
+    const float potted = engine::Time::time();
+    Table().TakeOff(11);
+    Table().TakeOff(3);
+    fx->Step(1);
+    const Snooker_LockZPosition& first = *Snooker_SpawnBallsScript::Instance->balls[3];
+    const Snooker_LockZPosition& second = *Snooker_SpawnBallsScript::Instance->balls[11];
+    EXPECT_EQ(first.trayPlace, 0);
+    EXPECT_EQ(second.trayPlace, 1);
+    EXPECT_NEAR(first.trayAt - potted, 3.5f, 0.05f);
+    EXPECT_NEAR(second.trayAt - first.trayAt, 2.0f, 1e-4f);
+    // Game time (the table may run it faster than the wall clock).
+    auto until = [&](float t) { ASSERT_TRUE(fx->StepUntil([&] { return engine::Time::time() >= t; }, 60 * 20)); };
+    until(first.trayAt + 0.1f);
+    EXPECT_TRUE(first.audioSources[3]->isPlaying());
+    EXPECT_FALSE(first.ballMoved);
+    EXPECT_FALSE(second.audioSources[3]->isPlaying());
+    until(first.trayAt + 1.1f);
+    EXPECT_TRUE(first.ballMoved);
+    EXPECT_TRUE(first.audioDisabled);
+    EXPECT_FALSE(first.audioSources[3]->isPlaying());
+    EXPECT_FALSE(second.audioSources[3]->isPlaying());
+    until(second.trayAt + 0.1f);
+    EXPECT_TRUE(second.audioSources[3]->isPlaying());
+    until(second.trayAt + 1.1f);
+    EXPECT_TRUE(second.ballMoved);
+    EXPECT_FALSE(second.audioSources[3]->isPlaying());
+    // Drawn at their places, the first at the tray's lower end.
+    auto renderer = engine::render::Renderer::CreateOffscreen(static_cast<int>(ui::Screen::width()),
+                                                              static_cast<int>(ui::Screen::height()));
+    renderer->RenderFrame();
+    const auto frame = renderer->Capture();
+    for (const auto& [place, ball] : {std::pair{0, 3}, std::pair{1, 11}}) {
+        SCOPED_TRACE(ball);
+        const TablePoint at = TrayPoint(place, 1);
+        const ui::Vec2 p = Screen({at.x + 0.55f * PoolTable::kBallRadius, at.y + 0.3f * PoolTable::kBallRadius});
+        const std::uint32_t c = frame.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        const ui::Color want = BallColour(ball);
+        EXPECT_NEAR(static_cast<int>(c >> 24), want.r * 255, 30);
+        EXPECT_NEAR(static_cast<int>((c >> 16) & 0xff), want.g * 255, 30);
+        EXPECT_NEAR(static_cast<int>((c >> 8) & 0xff), want.b * 255, 30);
+    }
+    if (const char* dump = std::getenv("TARMOLIN_RENDER_DUMP")) renderer->Capture(std::string(dump) + "/SnookerTray.png");
+}
+
 TEST_F(SnookerTable, FoulsShowTheirTextAndHandTheTurnOverWithTheBallInHand) {
     Enter();
     ASSERT_TRUE(ReadyToShoot());

@@ -10,6 +10,7 @@
 #include "games/soccer/rules/SoccerPlaces.h"
 #include "match/contexts/Global_Soccer.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/audio/AudioClip.h"
 
 namespace SOCCER {
 namespace {
@@ -43,6 +44,11 @@ void Soccer_GameManager::Awake() {
     match = NewMatch(Global_Soccer::GameType_Base);
     Format_Ball_Players(false);
     stepHook_ = table.World().AddStepHook([this] { OnPhysicsStep(); });
+    unitsBallHit = &gameObject().AddComponent<engine::audio::AudioSource>();
+    unitsBallHit->clip = engine::audio::AudioClips::Get("soccer_units_ball_hit", 0.06f);
+    ballHitPost = &gameObject().AddComponent<engine::audio::AudioSource>();
+    ballHitPost->clip = engine::audio::AudioClips::Get("soccer_ball_hit_post", 0.12f);
+    table.SetContactObserver([this](const physics::ContactEvent& e) { OnContact(e); });
 }
 
 void Soccer_GameManager::OnDestroy() {
@@ -347,6 +353,22 @@ void Soccer_GameManager::SetFormations(GAME_FORMATION own, GAME_FORMATION oppone
     Global_Soccer::GameFormation = own;
     Formation_Opponent = opponent;
     if (match.stage == Stage::Waiting) Format_Ball_Players(false);
+}
+
+void Soccer_GameManager::OnContact(const physics::ContactEvent& e) {
+    if (e.kind != physics::EventKind::CollisionEnter || !e.self || !e.other || !Global::IsSoundEffect) return;
+    const std::string& self = e.self->Tag();
+    const std::string& other = e.other->Tag();
+    engine::audio::AudioSource* sound = nullptr;
+    if (self == "Player" || self == "Opponent") {
+        if (other == "ball" || other == "Player" || other == "Opponent" || other == "Border") sound = unitsBallHit;
+    } else if (self == "ball" && (other == "gatePost" || other == "Border")) {
+        sound = ballHitPost;
+    }
+    if (!sound) return;
+    const physics::Vec3 v = e.self->LinearVelocity();
+    sound->volume = std::clamp((std::abs(v.x) + std::abs(v.y) + std::abs(v.z)) / 10, 0.0f, 1.0f);
+    sound->Play();
 }
 
 void Soccer_GameManager::PlaySfx(const char* clip) {

@@ -19,6 +19,7 @@
 #include "games/soccer/table/SoccerTable.h"
 #include "games/soccer/wire/SoccerWire.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 
@@ -121,6 +122,9 @@ public:
     Online onlineHooks;
     MatchState match;
     SoccerTable table;
+    // The knock of a disc meeting something, and the ball's against a post or a border.
+    engine::audio::AudioSource* unitsBallHit = nullptr;
+    engine::audio::AudioSource* ballHitPost = nullptr;
     // Where the random draws come from (the computer and the free places); tests seed it.
     std::unique_ptr<Chance> chance;
     // The replay buffer: streamed snapshots not yet replayed.
@@ -141,6 +145,10 @@ private:
     void ShowBars();
     void OnPhysicsStep();
     void PlaySfx(const char* clip);
+    // A disc meeting the ball, a disc or a border, and the ball meeting a post or a border,
+    // sound louder the faster the body was going.
+    void OnContact(const physics::ContactEvent& e);
+
 
     std::optional<AimPicture> aim_;
     bool computerThinking_ = false;

@@ -7,7 +7,9 @@
 // each side takes part and the others stand parked, touching nothing.
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "games/soccer/rules/SoccerChance.h"
 #include "games/soccer/rules/SoccerMatch.h"
@@ -61,6 +63,9 @@ public:
     bool Apply(const wire::Snapshot& snapshot, Side receiver);
 
     physics::World& World() { return pitch.GetWorld(); }
+    void SetContactObserver(std::function<void(const physics::ContactEvent&)> observer) {
+        pitch.SetContactObserver(std::move(observer));
+    }
     const physics::scenarios::SoccerPitch& Pitch() const { return pitch; }
 
 private:

@@ -54,6 +54,7 @@ SoccerPitch::SoccerPitch()
     }
     // A ball that hits a goal post stops dead there, on every device and on the referee alike.
     world_.SetEventHandler([this](const ContactEvent& e) {
+        if (observer_) observer_(e);
         if (e.kind == EventKind::CollisionEnter && e.self == ball_ && e.other && e.other->Tag() == "gatePost") {
             ball_->SetLinearVelocity({});
         }

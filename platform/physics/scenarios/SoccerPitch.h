@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "platform/physics/World.h"
 
@@ -40,6 +42,9 @@ public:
     // Inside the borders (goal boxes included).
     bool Inside(const Body& body) const;
 
+    // Sees every contact event before the pitch's own rules act on it (a device's sounds).
+    void SetContactObserver(std::function<void(const ContactEvent&)> observer) { observer_ = std::move(observer); }
+
 private:
     void BuildBorders();
     void Settle(Body& body, int& slowFrames);
@@ -49,6 +54,7 @@ private:
     std::array<Body*, kDiscs> discs_{};
     std::array<int, kDiscs + 1> slowFrames_{};
     MaterialId discMat_ = 0, ballMat_ = 0, borderMat_ = 0, netMat_ = 0;
+    std::function<void(const ContactEvent&)> observer_;
 };
 
 }  // namespace physics::scenarios

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/Global.h"
@@ -88,6 +90,29 @@ TEST_F(TwoDevices, TheWatchersReplayEndsOnTheShootersRestAndTheTurnPasses) {
     EXPECT_TRUE(watcher->ReceivedDatas.empty());
     h.StepSeconds(1);
     EXPECT_TRUE(watcher->CanShoot());
+}
+
+// The forward kicked through the ball: the disc's knock sounds as it meets the ball, at the
+// volume its speed gives, and the ball's own as it reaches a border or a post.
+TEST_F(TwoDevices, ContactsSoundLouderTheFasterTheBodyMoves) {
+    h.StepSeconds(1);
+    // The ball just in front of the forward toward the near side line, the pull straight back
+    // from it: the kick goes through the ball, which runs on to the border.
+    const Vec3 disc = shooter->MyDisc(4);
+    shooter->table.MoveBall({disc.x, disc.y - 2.2f, shooter->table.Ball().z});
+    const Vec3 away = shooter->MyDisc(4) - shooter->table.Ball();
+    const float length = std::hypot(away.x, away.y);
+    ASSERT_TRUE(shooter->Shoot(5, Vec3{away.x * 10 / length, away.y * 10 / length, 0}));
+    float discVolume = 0;
+    bool ballSounded = false;
+    for (int frame = 0; frame < 60 * 10 && !ballSounded; ++frame) {
+        h.StepFrames(1);
+        if (shooter->unitsBallHit->isPlaying()) discVolume = std::max(discVolume, shooter->unitsBallHit->volume);
+        ballSounded = shooter->ballHitPost->isPlaying();
+    }
+    EXPECT_GT(discVolume, 0.05f);
+    EXPECT_LE(discVolume, 1.0f);
+    EXPECT_TRUE(ballSounded);
 }
 
 TEST_F(TwoDevices, ARefusedShotPutsTheTableBackAndTheSameSidePlaysOn) {

@@ -251,6 +251,14 @@ void BuildSnookerGame(const AppConfig&) {
     clocks.messageBubbleText = &MakeText(bubble, "BubbleText", ui::Fill(6), "", 30);
     bubble.SetActive(false);
 
+    auto& groups = ui::CreateImage(canvas, "BallsMessage", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {620, 110}},
+                                   ui::Color{0.05f, 0.05f, 0.08f, 0.85f});
+    groups.GetComponent<ui::Image>()->raycastTarget = false;
+    groups.AddComponent<ui::CanvasGroup>().blocksRaycasts = false;
+    auto& groupMessage = groups.AddComponent<Snooker_ChangeBallsMessageText>();
+    groupMessage.label = &MakeText(groups, "TXT_Group", ui::Fill(8), Snooker_ChangeBallsMessageText::kStripes, 56);
+    groupMessage.label->alignment = ui::TextAnchor::MiddleCenter;
+
     auto& banner = ui::CreateImage(canvas, "IMG_Banner", ui::Centre(700, 160), ui::Color{0, 0, 0, 0});
     banner.GetComponent<ui::Image>()->raycastTarget = false;
     auto& end = banner.AddComponent<Snooker_EndBanner>();

@@ -18,6 +18,7 @@
 #include "match/rules/PrizeRules.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Tween.h"
 
@@ -291,9 +292,40 @@ void Snooker_GameTopViewManager::Update() {
 // ---------------------------------------------------------------------------------------------
 // Potted-ball icons
 
+void Snooker_ChangeBallsMessageText::Awake() {
+    Instance = this;
+    gameObject().SetActive(false);
+}
+
+void Snooker_ChangeBallsMessageText::changeSprite() {
+    if (label) label->text = other;
+}
+
+void Snooker_ChangeBallsMessageText::Play() {
+    auto* rect = gameObject().GetComponent<engine::ui::RectTransform>();
+    auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>();
+    if (label) label->text = kStripes;
+    gameObject().SetActive(true);
+    if (!rect || !group) return;
+    engine::ui::tween::Kill(*rect);
+    engine::ui::tween::Kill(*group);
+    rect->SetLocalScale({0.2f, 0.2f});
+    group->alpha = 1;
+    engine::ui::tween::Scale(*rect, {1, 1}, 0.25f).SetEase(engine::ui::Ease::OutBack);
+    engine::ui::tween::Fade(*group, 0, 0.3f).SetDelay(kShownSeconds).OnComplete([this] { gameObject().SetActive(false); });
+}
+
 void Snooker_PotedBallsGUIController::showPotedBalls(bool own) {
     ownSolid = own;
     potedBallsVisible = true;
+    // The group message: the user's group online, the player to move's in practice.
+    if (auto* message = Snooker_ChangeBallsMessageText::Instance.get()) {
+        const Snooker_GameManager& gm = Snooker_GameManager::Instance();
+        const bool solids = Global::IsMultiMode ? own
+                                                : (gm.offlinePlayerTurn() == 1) == gm.offlinePlayer1OwnSolid();
+        message->Play();
+        if (solids) message->changeSprite();
+    }
     balls.emplace();
     int cc = static_cast<int>(removedBallsSolid.size());
     auto place = [&](int index, bool solid) {

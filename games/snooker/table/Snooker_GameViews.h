@@ -112,6 +112,22 @@ public:
 
 // The small icons of the balls still on the table, the user's group left of the centre and
 // the other group right of it, shown once the groups are decided.
+// The group message over the table when the groups are decided: it reads as the stripes, or
+// with its alternative picture as the solids, pops up, stays a moment and fades.
+class Snooker_ChangeBallsMessageText : public engine::Component {
+public:
+    static inline engine::Ref<Snooker_ChangeBallsMessageText> Instance;
+    static constexpr const char* kStripes = "STRIPES  9 - 15";
+    static constexpr const char* other = "SOLIDS  1 - 7";  // the alternative picture
+    static constexpr float kShownSeconds = 2.0f;
+    engine::ui::Text* label = nullptr;
+
+    void Awake() override;
+    void changeSprite();
+    // "BallsMessageAnimation", from the default picture unless changeSprite follows.
+    void Play();
+};
+
 class Snooker_PotedBallsGUIController : public engine::Component {
 public:
     static inline engine::Ref<Snooker_PotedBallsGUIController> Instance;

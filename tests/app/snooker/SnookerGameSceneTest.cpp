@@ -502,6 +502,42 @@ TEST_F(SnookerTable, BallsSoundOnContactAsLoudAsTheyMeetAndTheBreakIsHeard) {
     EXPECT_TRUE(cushion);
 }
 
+// When the groups are decided the group message pops up over the table with the group of the
+// player to move (in practice), then fades away; online it names the user's own group.
+TEST_F(SnookerTable, TheGroupMessageShowsTheGroupOfThePlayerToMoveThenFades) {
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online);
+        Enter(online);
+        Snooker_PotedBallsGUIController& rack = *Snooker_PotedBallsGUIController::Instance;
+        const std::string message = "Canvas_GamePlay/BallsMessage";
+        auto shown = [&] {
+            const engine::GameObject* o = harness::FindByPath(message);
+            return o && o->activeInHierarchy();
+        };
+        EXPECT_FALSE(shown());
+        const bool playerToMoveHasSolids = (GM().offlinePlayerTurn() == 1) == GM().offlinePlayer1OwnSolid();
+        rack.showPotedBalls(online);  // online: the user owns the solids
+        fx->Step(2);
+        EXPECT_TRUE(shown());
+        const bool solids = online || playerToMoveHasSolids;
+        EXPECT_EQ(harness::TextOf(message + "/TXT_Group"), solids ? "SOLIDS  1 - 7" : "STRIPES  9 - 15");
+        fx->harness().StepSeconds(0.5);
+        if (!online) {
+            // Drawn over the cloth: dark at its ends, the letters centred.
+            auto renderer = engine::render::Renderer::CreateOffscreen(static_cast<int>(ui::Screen::width()),
+                                                                      static_cast<int>(ui::Screen::height()));
+            renderer->RenderFrame();
+            if (const char* dump = std::getenv("TARMOLIN_RENDER_DUMP")) renderer->Capture(std::string(dump) + "/SnookerGroups.png");
+            const auto frame = renderer->Capture();
+            const ui::Vec2 edge = harness::CenterOf(*harness::FindByPath(message)) + ui::Vec2{-300, 0};
+            const std::uint32_t c = frame.At(static_cast<int>(edge.x), static_cast<int>(edge.y));
+            EXPECT_LT(static_cast<int>((c >> 16) & 0xff), 40) << "no cloth green through the panel at " << edge.x << "," << edge.y << " " << std::hex << c;
+        }
+        fx->harness().StepSeconds(2.5);
+        EXPECT_FALSE(shown());
+    }
+}
+
 TEST_F(SnookerTable, ThePowerPanelSlidesAwayForTheShotAndPottedIconsShrinkBeforeTheGapCloses) {
     Enter();
     ASSERT_TRUE(ReadyToShoot());

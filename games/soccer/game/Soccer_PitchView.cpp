@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "games/soccer/game/Soccer_GameManager.h"
 #include "games/soccer/rules/SoccerPlaces.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/render/Painter.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Screen.h"
@@ -93,9 +95,45 @@ Vec3 Soccer_PitchView::ToWorld(ui::Vec2 screen) const {
     return {p.x, p.y, FormationManager::fixedZ};
 }
 
+std::array<std::array<float, 3>, 12> Soccer_PitchView::RestingPatches() {
+    // An icosahedron's corners with one at the top: the patch in the middle and five around it.
+    std::array<std::array<float, 3>, 12> patches{};
+    patches[0] = {0, 0, 1};
+    patches[11] = {0, 0, -1};
+    const float z = 1 / std::sqrt(5.0f), r = 2 / std::sqrt(5.0f);
+    for (int k = 0; k < 5; ++k) {
+        const float upper = (36 + 72.0f * static_cast<float>(k)) * std::numbers::pi_v<float> / 180;
+        const float lower = 72.0f * static_cast<float>(k) * std::numbers::pi_v<float> / 180;
+        patches[static_cast<std::size_t>(1 + k)] = {r * std::cos(upper), r * std::sin(upper), z};
+        patches[static_cast<std::size_t>(6 + k)] = {r * std::cos(lower), r * std::sin(lower), -z};
+    }
+    return patches;
+}
+
+void Soccer_PitchView::RollBall(float vx, float vy, float frameSeconds) {
+    const float speed2 = vx * vx + vy * vy;
+    if (speed2 <= 0) return;
+    const float degrees = std::clamp(speed2 * speed_rotate * frameSeconds, delta_min, delta_max);
+    const float t = degrees * std::numbers::pi_v<float> / 180, c = std::cos(t), sn = std::sin(t);
+    // The axis across the heading, so the top of the ball runs forward.
+    const float speed = std::sqrt(speed2);
+    const float ax = -vy / speed, ay = vx / speed;
+    for (auto& p : ballPatches) {
+        const float dot = ax * p[0] + ay * p[1];
+        const std::array<float, 3> cross{ay * p[2], -ax * p[2], ax * p[1] - ay * p[0]};
+        std::array<float, 3> q{p[0] * c + cross[0] * sn + ax * dot * (1 - c), p[1] * c + cross[1] * sn + ay * dot * (1 - c),
+                               p[2] * c + cross[2] * sn};
+        const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+        for (float& v : q) v /= length;
+        p = q;
+    }
+}
+
 void Soccer_PitchView::LateUpdate() {
     const Soccer_GameManager* match = Soccer_GameManager::_instance.get();
     if (!match) return;
+    const Vec3 v = match->table.BallVelocity();
+    RollBall(v.x, v.y, engine::Time::unscaledDeltaTime());
     const float scale = CanvasScale();
     const float size = 2 * Pitch::kDiscRadius * Camera().PixelsPerUnit() / scale;
     for (std::size_t i = 0; i < discTargets.size(); ++i) {
@@ -143,7 +181,11 @@ void Soccer_PitchView::Draw(engine::render::Painter& painter) {
     const Vec3 ball = match->table.Ball();
     painter.FillCircle(Flat(ball) + ui::Vec2{0.08f, -0.08f}, Pitch::kBallRadius, kShadow);
     painter.FillCircle(Flat(ball), Pitch::kBallRadius, ui::Color::White());
-    painter.FillCircle(Flat(ball), Pitch::kBallRadius * 0.35f, ui::Color::Rgba8(30, 30, 30));
+    for (const auto& p : ballPatches) {
+        if (p[2] <= 0.05f) continue;  // on the far side
+        painter.FillCircle(Flat(ball) + ui::Vec2{p[0], p[1]} * (Pitch::kBallRadius * 0.92f),
+                           Pitch::kBallRadius * 0.3f * (0.4f + 0.6f * p[2]), ui::Color::Rgba8(30, 30, 30));
+    }
     painter.DrawCircle(Flat(ball), Pitch::kBallRadius, ui::Color::Rgba8(30, 30, 30), 0.06f);
     if (const auto& aim = match->CurrentAim()) DrawAim(painter, match->table.Disc(aim->side, aim->index), aim->pointer);
     painter.ResetTransform();

@@ -5,6 +5,7 @@
 // shoot, and the aim arrow with its power circle. It also keeps an invisible press target over
 // each of the user's discs, so a person (or the UI harness) takes hold of a disc where it is.
 
+#include <array>
 #include <vector>
 
 #include "platform/engine/GameObject.h"
@@ -35,6 +36,14 @@ public:
     engine::ui::Vec2 ToScreen(const Vec3& world) const;
     Vec3 ToWorld(engine::ui::Vec2 screen) const;
     float CanvasScale() const;
+
+    // The ball's picture rolls while it moves: its patches, points of a unit sphere seen from
+    // above (z toward the camera), turn about the axis across its heading by
+    // clamp(speed² × 10 × frame time, 10, 50) degrees a frame.
+    static constexpr float speed_rotate = 10, delta_min = 10, delta_max = 50;
+    std::array<std::array<float, 3>, 12> ballPatches = RestingPatches();
+    static std::array<std::array<float, 3>, 12> RestingPatches();
+    void RollBall(float vx, float vy, float frameSeconds);
 };
 
 }  // namespace SOCCER

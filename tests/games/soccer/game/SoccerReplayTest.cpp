@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "core/Global.h"
 #include "games/soccer/game/Soccer_GameManager.h"
+#include "games/soccer/game/Soccer_PitchView.h"
 #include "match/contexts/Global_Soccer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Harness.h"
@@ -113,6 +115,28 @@ TEST_F(TwoDevices, ContactsSoundLouderTheFasterTheBodyMoves) {
     EXPECT_GT(discVolume, 0.05f);
     EXPECT_LE(discVolume, 1.0f);
     EXPECT_TRUE(ballSounded);
+}
+
+// The ball's picture rolls the way it moves, at least 10 and at most 50 degrees a frame, and
+// lies still at rest.
+TEST(SoccerBallPicture, RollsForwardByTheClampedStepAndRestsWhenStill) {
+    engine::testing::Harness h{1.0 / 60};
+    auto& view = engine::GameObject::Create("Pitch").AddComponent<Soccer_PitchView>();
+    const auto rest = Soccer_PitchView::RestingPatches();
+    view.RollBall(0, 0, 1.0f / 60);
+    EXPECT_EQ(view.ballPatches, rest);
+    const auto degreesOfTop = [&] { return std::atan2(view.ballPatches[0][0], view.ballPatches[0][2]) * 180 / std::numbers::pi_v<float>; };
+    struct Case {
+        float speed, expected;
+    } cases[] = {{0.1f, 10}, {10, 100 * 10.0f / 60}, {40, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        view.ballPatches = rest;
+        view.RollBall(c.speed, 0, 1.0f / 60);
+        EXPECT_NEAR(degreesOfTop(), c.expected, 1e-3f) << "the top runs toward +x";
+        EXPECT_NEAR(view.ballPatches[0][1], 0, 1e-6f);
+        for (const auto& p : view.ballPatches) EXPECT_NEAR(p[0] * p[0] + p[1] * p[1] + p[2] * p[2], 1, 1e-5f);
+    }
 }
 
 TEST_F(TwoDevices, ARefusedShotPutsTheTableBackAndTheSameSidePlaysOn) {

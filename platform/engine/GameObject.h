@@ -169,16 +169,13 @@ std::vector<T*> GameObject::GetComponents() const {
 template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!IsAlive() || (!includeInactive && !activeInHierarchy_)) return;
-    if (T* first = GetComponent<T>()) {
-        out.push_back(first);
-        if (firstOnly) return;
-        bool past = false;
-        for (const auto& c : components_) {
-            if (!c->IsAlive()) continue;
-            auto* t = dynamic_cast<T*>(c.get());
-            if (t && past) out.push_back(t);
-            past = past || t == first;
+    if (firstOnly) {
+        if (T* t = GetComponent<T>()) {
+            out.push_back(t);
+            return;
         }
+    } else {
+        for (T* t : GetComponents<T>()) out.push_back(t);
     }
     for (GameObject* child : children_) {
         child->CollectInChildren(out, includeInactive, firstOnly);

@@ -95,9 +95,9 @@ Vec3 Soccer_PitchView::ToWorld(ui::Vec2 screen) const {
     return {p.x, p.y, FormationManager::fixedZ};
 }
 
-std::array<std::array<float, 3>, 12> Soccer_PitchView::RestingPatches() {
+std::array<engine::Vector3, 12> Soccer_PitchView::RestingPatches() {
     // An icosahedron's corners with one at the top: the patch in the middle and five around it.
-    std::array<std::array<float, 3>, 12> patches{};
+    std::array<engine::Vector3, 12> patches{};
     patches[0] = {0, 0, 1};
     patches[11] = {0, 0, -1};
     const float z = 1 / std::sqrt(5.0f), r = 2 / std::sqrt(5.0f);
@@ -114,19 +114,9 @@ void Soccer_PitchView::RollBall(float vx, float vy, float frameSeconds) {
     const float speed2 = vx * vx + vy * vy;
     if (speed2 <= 0) return;
     const float degrees = std::clamp(speed2 * speed_rotate * frameSeconds, delta_min, delta_max);
-    const float t = degrees * std::numbers::pi_v<float> / 180, c = std::cos(t), sn = std::sin(t);
-    // The axis across the heading, so the top of the ball runs forward.
-    const float speed = std::sqrt(speed2);
-    const float ax = -vy / speed, ay = vx / speed;
-    for (auto& p : ballPatches) {
-        const float dot = ax * p[0] + ay * p[1];
-        const std::array<float, 3> cross{ay * p[2], -ax * p[2], ax * p[1] - ay * p[0]};
-        std::array<float, 3> q{p[0] * c + cross[0] * sn + ax * dot * (1 - c), p[1] * c + cross[1] * sn + ay * dot * (1 - c),
-                               p[2] * c + cross[2] * sn};
-        const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-        for (float& v : q) v /= length;
-        p = q;
-    }
+    // About the axis across the heading, so the top of the ball runs forward.
+    const engine::Quaternion turn = engine::Quaternion::AngleAxis(degrees, engine::Vector3{-vy, vx, 0});
+    for (engine::Vector3& p : ballPatches) p = (turn * p).Normalized();
 }
 
 void Soccer_PitchView::LateUpdate() {
@@ -182,9 +172,9 @@ void Soccer_PitchView::Draw(engine::render::Painter& painter) {
     painter.FillCircle(Flat(ball) + ui::Vec2{0.08f, -0.08f}, Pitch::kBallRadius, kShadow);
     painter.FillCircle(Flat(ball), Pitch::kBallRadius, ui::Color::White());
     for (const auto& p : ballPatches) {
-        if (p[2] <= 0.05f) continue;  // on the far side
-        painter.FillCircle(Flat(ball) + ui::Vec2{p[0], p[1]} * (Pitch::kBallRadius * 0.92f),
-                           Pitch::kBallRadius * 0.3f * (0.4f + 0.6f * p[2]), ui::Color::Rgba8(30, 30, 30));
+        if (p.z <= 0.05f) continue;  // on the far side
+        painter.FillCircle(Flat(ball) + ui::Vec2{p.x, p.y} * (Pitch::kBallRadius * 0.92f),
+                           Pitch::kBallRadius * 0.3f * (0.4f + 0.6f * p.z), ui::Color::Rgba8(30, 30, 30));
     }
     painter.DrawCircle(Flat(ball), Pitch::kBallRadius, ui::Color::Rgba8(30, 30, 30), 0.06f);
     if (const auto& aim = match->CurrentAim()) DrawAim(painter, match->table.Disc(aim->side, aim->index), aim->pointer);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/render/Camera2D.h"
 #include "platform/engine/render/Drawable.h"
 #include "platform/engine/ui/Canvas.h"
@@ -41,8 +42,8 @@ public:
     // above (z toward the camera), turn about the axis across its heading by
     // clamp(speed² × 10 × frame time, 10, 50) degrees a frame.
     static constexpr float speed_rotate = 10, delta_min = 10, delta_max = 50;
-    std::array<std::array<float, 3>, 12> ballPatches = RestingPatches();
-    static std::array<std::array<float, 3>, 12> RestingPatches();
+    std::array<engine::Vector3, 12> ballPatches = RestingPatches();
+    static std::array<engine::Vector3, 12> RestingPatches();
     void RollBall(float vx, float vy, float frameSeconds);
 };
 

@@ -38,16 +38,15 @@ void Visit(const GameObject& node, const Inherited& from, std::vector<DrawItem>&
         if (const RectMask* mask = node.GetComponent<RectMask>(); mask && mask->enabled()) {
             here.clip = Intersect(here.clip, Bounds(corners));
         }
-        const Canvas* canvas = nullptr;
-        bool canvasFound = false;
+        std::optional<int> sortingOrder;  // the same for every graphic of the node
         for (const Graphic* g : node.GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
-            if (!canvasFound) {
-                canvas = g->canvas();
-                canvasFound = true;
+            if (!sortingOrder) {
+                const Canvas* canvas = g->canvas();
+                sortingOrder = canvas ? canvas->EffectiveSortingOrder() : 0;
             }
-            out.push_back({g, corners, at.rect, at.toWorld, here.group.alpha, here.clip, here.group.blocksRaycasts,
-                           canvas ? canvas->EffectiveSortingOrder() : 0, static_cast<int>(out.size())});
+            out.push_back({g, corners, at.rect, at.toWorld, here.group.alpha, here.clip, here.group.blocksRaycasts, *sortingOrder,
+                           static_cast<int>(out.size())});
         }
     }
     for (const GameObject* child : node.Children()) Visit(*child, here, out);

@@ -27,9 +27,13 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    if (const Canvas* canvas = DrivingCanvas(*this)) return LocalRect(canvas->canvasSize(), {0.5f, 0.5f});
-    return LocalRect(Place(anchoring(), ParentRect()).size, pivot);
+    if (const Canvas* canvas = DrivingCanvas(*this)) return CanvasRect(*canvas);
+    return RectIn(ParentRect());
 }
+
+Rect RectTransform::CanvasRect(const Canvas& canvas) { return LocalRect(canvas.canvasSize(), {0.5f, 0.5f}); }
+
+Rect RectTransform::RectIn(const Rect& parentRect) const { return LocalRect(Place(anchoring(), parentRect).size, pivot); }
 
 void RectTransform::SetSize(Vec2 size) { sizeDelta = SizeDeltaFor(anchoring(), ParentRect(), size); }
 
@@ -118,11 +122,11 @@ RectTransform::Placement RectTransform::PlaceUnder(const Placement* parent) cons
     Rect r;
     if (const Canvas* canvas = DrivingCanvas(*this)) {
         SyncToCanvas(*canvas);
-        r = LocalRect(canvas->canvasSize(), {0.5f, 0.5f});
+        r = CanvasRect(*canvas);
     } else {
         const Rect parentRect = parent ? parent->rect : Rect{};
         SyncIn(parentRect);
-        r = LocalRect(Place(anchoring(), parentRect).size, pivot);
+        r = RectIn(parentRect);
     }
     const Affine local = LocalAffine();
     return {r, parent ? parent->toWorld * local : local};

@@ -65,6 +65,8 @@ public:
 
 private:
     Rect ParentRect() const;
+    static Rect CanvasRect(const Canvas& canvas);
+    Rect RectIn(const Rect& parentRect) const;
     void SyncIn(const Rect& parentRect) const;
     void SyncToCanvas(const Canvas& canvas) const;
     Affine LocalAffine() const;

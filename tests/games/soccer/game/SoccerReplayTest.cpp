@@ -125,7 +125,7 @@ TEST(SoccerBallPicture, RollsForwardByTheClampedStepAndRestsWhenStill) {
     const auto rest = Soccer_PitchView::RestingPatches();
     view.RollBall(0, 0, 1.0f / 60);
     EXPECT_EQ(view.ballPatches, rest);
-    const auto degreesOfTop = [&] { return std::atan2(view.ballPatches[0][0], view.ballPatches[0][2]) * 180 / std::numbers::pi_v<float>; };
+    const auto degreesOfTop = [&] { return std::atan2(view.ballPatches[0].x, view.ballPatches[0].z) * 180 / std::numbers::pi_v<float>; };
     struct Case {
         float speed, expected;
     } cases[] = {{0.1f, 10}, {10, 100 * 10.0f / 60}, {40, 50}};
@@ -134,8 +134,8 @@ TEST(SoccerBallPicture, RollsForwardByTheClampedStepAndRestsWhenStill) {
         view.ballPatches = rest;
         view.RollBall(c.speed, 0, 1.0f / 60);
         EXPECT_NEAR(degreesOfTop(), c.expected, 1e-3f) << "the top runs toward +x";
-        EXPECT_NEAR(view.ballPatches[0][1], 0, 1e-6f);
-        for (const auto& p : view.ballPatches) EXPECT_NEAR(p[0] * p[0] + p[1] * p[1] + p[2] * p[2], 1, 1e-5f);
+        EXPECT_NEAR(view.ballPatches[0].y, 0, 1e-6f);
+        for (const auto& p : view.ballPatches) EXPECT_NEAR(p.x * p.x + p.y * p.y + p.z * p.z, 1, 1e-5f);
     }
 }
 
